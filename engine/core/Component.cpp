@@ -1,0 +1,47 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+Engine& Component::engine() const { return gameObject_->engine(); }
+const std::string& Component::name() const { return gameObject_->name(); }
+
+std::string Component::TypeName() const {
+    if (type_) return type_->name;
+    return typeid(*this).name();
+}
+
+std::string Component::DebugName() const {
+    return TypeName() + " on " + (gameObject_ ? gameObject_->DebugName() : std::string("(detached)"));
+}
+
+void Behaviour::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    engine().OnBehaviourEnabledChanged(*this);
+}
+
+void Behaviour::Invoke(std::string name, float delay, std::function<void()> op) {
+    engine().AddTimedCall(*this, std::move(name), delay, std::move(op));
+}
+
+void Behaviour::StartSequence(Sequence sequence) {
+    Engine& e = engine();
+    if (!gameObject().activeInHierarchy() || !gameObject().scene() || !gameObject().scene()->live()) {
+        log::Error("a step sequence cannot start on " + DebugName() + ": its object is not active");
+        return;
+    }
+    e.sequences().Start(*this, std::move(sequence), e.time().time(), e.frame());
+}
+
+void Behaviour::StopAllSequences() { engine().sequences().StopOwner(*this); }
+
+}  // namespace engine

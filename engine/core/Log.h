@@ -1,0 +1,38 @@
+// The engine log: three levels (ordinary, warning, error) on spdlog, to the console, to a rotating
+// file in the data directory, and to a capture that tests and automation scripts read.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+namespace log {
+void Info(std::string_view text);
+void Warning(std::string_view text);
+void Error(std::string_view text);
+
+// Console output from this level up (captured lines are kept whatever the level).
+void SetConsoleLevel(LogLevel level);
+void SetConsoleEnabled(bool on);
+// Starts the rotating log file "stampshop.log" in dir (replacing an earlier file sink).
+void OpenFile(const std::string& dir);
+void CloseFile();
+
+// Every line logged since the last ClearCaptured, in order.
+const std::vector<LogLine>& Captured();
+void ClearCaptured();
+bool Contains(std::string_view fragment);
+// Lines containing fragment, in order.
+std::vector<std::string> Matching(std::string_view fragment);
+}  // namespace log
+
+}  // namespace engine

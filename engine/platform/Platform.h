@@ -1,0 +1,91 @@
+// Platform: the device services the game asks for: target frame rate, screen size and safe
+// area, sleep and background settings, the device identifier, the writable data directory,
+// haptics, and the phone-side vibration bridge (absent off the phone).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Rect&) const = default;
+    bool Contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
+};
+
+// The application's activity on a phone; the game's vibration requests go to it. There is none
+// on the desktop; tests install a stand-in to see what would be sent.
+class PhoneActivity {
+public:
+    virtual ~PhoneActivity() = default;
+    virtual void Vibrate(int64_t milliseconds, int32_t amplitude) = 0;
+};
+
+enum class SleepTimeout { SystemSetting, NeverSleep };
+
+class Platform {
+public:
+    explicit Platform(std::string dataDir);
+
+    int targetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }  // <= 0: as fast as possible
+    // Frame-rate cap switched off (benchmarks), whatever the game asks for.
+    bool uncapped() const { return uncapped_; }
+    void SetUncapped(bool on) { uncapped_ = on; }
+
+    glm::ivec2 screenSize() const { return screen_; }
+    int screenWidth() const { return screen_.x; }
+    int screenHeight() const { return screen_.y; }
+    void SetScreenSize(glm::ivec2 size);  // by the backend
+    // The part of the screen not covered by notches and rounded corners (pixels, bottom-left).
+    Rect safeArea() const { return safeArea_; }
+    void SetSafeArea(Rect r) { safeArea_ = r; customSafeArea_ = true; }
+
+    SleepTimeout sleepTimeout() const { return sleep_; }
+    void SetSleepTimeout(SleepTimeout s) { sleep_ = s; }
+    bool runInBackground() const { return runInBackground_; }
+    void SetRunInBackground(bool on) { runInBackground_ = on; }
+
+    // The writable data directory (created when first asked for).
+    const std::string& dataDir() const;
+    // Made once per data directory and kept there ("device-id").
+    const std::string& deviceUniqueIdentifier() const;
+
+    // Haptics: switched on by the game at start-up; a medium impact is one short buzz.
+    bool hapticsEnabled() const { return haptics_; }
+    void SetHapticsEnabled(bool on) { haptics_ = on; }
+    void PlayMediumImpact();
+    int hapticImpacts() const { return impacts_; }
+    void SetHapticHandler(std::function<void()> fn) { hapticHandler_ = std::move(fn); }
+
+    // The phone's activity, or null on the desktop.
+    PhoneActivity* currentActivity() const { return activity_.get(); }
+    void SetActivity(std::unique_ptr<PhoneActivity> a) { activity_ = std::move(a); }
+
+    // Default per-user data directory: $STAMPSHOP_DATA_DIR, else $XDG_DATA_HOME/stampshop, else
+    // ~/.local/share/stampshop.
+    static std::string DefaultDataDir();
+
+private:
+    int targetFrameRate_ = -1;
+    bool uncapped_ = false;
+    glm::ivec2 screen_{540, 960};
+    Rect safeArea_{0, 0, 540, 960};
+    bool customSafeArea_ = false;
+    SleepTimeout sleep_ = SleepTimeout::SystemSetting;
+    bool runInBackground_ = false;
+    std::string dataDir_;
+    mutable bool dataDirMade_ = false;
+    mutable std::string deviceId_;
+    bool haptics_ = false;
+    int impacts_ = 0;
+    std::function<void()> hapticHandler_;
+    std::unique_ptr<PhoneActivity> activity_;
+};
+
+}  // namespace engine

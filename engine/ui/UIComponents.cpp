@@ -1,0 +1,10 @@
+// Registers the component types of this module with the component registry.
+#include "engine/scene/ComponentRegistry.h"
+
+namespace engine {
+
+void RegisterUIComponents() {
+    [[maybe_unused]] auto& r = ComponentRegistry::Global();
+}
+
+}  // namespace engine
