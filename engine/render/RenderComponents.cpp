@@ -1,10 +1,12 @@
 // Registers the component types of this module with the component registry.
+#include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
 
 void RegisterRenderComponents() {
-    [[maybe_unused]] auto& r = ComponentRegistry::Global();
+    auto& r = ComponentRegistry::Global();
+    r.Register<Camera>("Camera");
 }
 
 }  // namespace engine

@@ -1,0 +1,76 @@
+// Textures, render textures and sprites.
+//
+// A Texture keeps its pixels on the CPU side (RGBA, 8 bits each, rows from the top); a render
+// device uploads them on first use and again when `version` changes. A RenderTexture is drawn
+// into by a camera. A Sprite is a rectangle of a texture with a pivot, used by image widgets.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/resources/Resources.h"
+
+namespace engine {
+
+class Texture : public Resource {
+public:
+    Texture() = default;
+    Texture(int width, int height, std::vector<uint8_t> rgba);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    void SetPixels(int width, int height, std::vector<uint8_t> rgba);
+    uint32_t version() const { return version_; }
+    bool filterLinear = true;
+    bool repeat = false;
+
+    // The render device's own data for this texture (a GPU handle); freed with the texture.
+    mutable std::shared_ptr<void> deviceData;
+
+protected:
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> pixels_;
+    uint32_t version_ = 1;
+};
+
+// A texture that a camera renders into (no CPU pixels).
+class RenderTexture final : public Texture {
+public:
+    RenderTexture(int width, int height, int depthBits = 24);
+    int depthBits() const { return depthBits_; }
+    // Frees the device's copy; the texture can be drawn into again afterwards.
+    void Release();
+    bool released() const { return released_; }
+
+private:
+    int depthBits_;
+    bool released_ = false;
+};
+
+class Sprite final : public Resource {
+public:
+    Sprite(std::shared_ptr<Texture> texture, glm::vec4 rect, glm::vec2 pivot = {0.5f, 0.5f});
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
+    // x, y, width, height in the texture's pixels (y from the bottom).
+    glm::vec4 rect() const { return rect_; }
+    glm::vec2 pivot() const { return pivot_; }
+    glm::vec2 size() const { return {rect_.z, rect_.w}; }
+    // Texture coordinates of the rectangle: (u0, v0, u1, v1), v up.
+    glm::vec4 uv() const;
+
+private:
+    std::shared_ptr<Texture> texture_;
+    glm::vec4 rect_;
+    glm::vec2 pivot_;
+};
+
+// Reads a PNG file (8-bit RGBA after conversion); throws ResourceError naming the file.
+std::shared_ptr<Texture> LoadPngTexture(const std::string& file);
+// Writes RGBA pixels (rows from the top) as a PNG; returns false on failure.
+bool WritePng(const std::string& file, int width, int height, const std::vector<uint8_t>& rgba);
+
+}  // namespace engine
