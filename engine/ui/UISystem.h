@@ -5,6 +5,8 @@
 namespace engine {
 
 class Engine;
+class Camera;
+struct CameraPass;
 
 class UISystem {
 public:
@@ -14,6 +16,8 @@ public:
     void ProcessInput();
     // Brings every canvas's rectangles in line with the screen (before input and before render).
     void Layout();
+    // Render step: adds the items of the canvases that `camera` draws to its pass.
+    void AppendCanvasItems(const Camera& camera, CameraPass& pass);
 
 private:
     Engine& engine_;

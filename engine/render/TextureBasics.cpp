@@ -1,0 +1,34 @@
+// Construction of textures, render textures and sprites (loading lives with the loaders).
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba) { SetPixels(width, height, std::move(rgba)); }
+
+void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(rgba);
+    ++version_;
+}
+
+RenderTexture::RenderTexture(int width, int height, int depthBits) : depthBits_(depthBits) {
+    width_ = width;
+    height_ = height;
+}
+
+void RenderTexture::Release() {
+    deviceData.reset();
+    released_ = true;
+}
+
+Sprite::Sprite(std::shared_ptr<Texture> texture, glm::vec4 rect, glm::vec2 pivot)
+    : texture_(std::move(texture)), rect_(rect), pivot_(pivot) {}
+
+glm::vec4 Sprite::uv() const {
+    if (!texture_ || texture_->width() == 0 || texture_->height() == 0) return {0, 0, 1, 1};
+    float w = float(texture_->width()), h = float(texture_->height());
+    return {rect_.x / w, rect_.y / h, (rect_.x + rect_.z) / w, (rect_.y + rect_.w) / h};
+}
+
+}  // namespace engine
