@@ -1,0 +1,157 @@
+// The automation script language: parsing, and the runner against a fake app.
+#include <gtest/gtest.h>
+
+#include "app/Script.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "support/EngineFixture.h"
+
+using namespace app;
+
+namespace {
+
+struct ParseCase {
+    const char* text;
+    int line;        // 0: parses
+    const char* says;
+};
+
+class ScriptParse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ScriptParse, ReportsTheLineOfAnyFault) {
+    const ParseCase& c = GetParam();
+    if (c.line == 0) {
+        EXPECT_NO_THROW(ParseScript(c.text));
+        return;
+    }
+    try {
+        ParseScript(c.text);
+        FAIL() << "expected a parse error";
+    } catch (const ScriptParseError& e) {
+        EXPECT_EQ(e.line(), c.line);
+        EXPECT_NE(std::string(e.what()).find("script:" + std::to_string(c.line) + ": "), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptParse,
+    ::testing::Values(
+        ParseCase{"# comment\n\nwait 1.5s\nwait 30f\nclick @10,20\nhold Canvas/A 2.5s\nkey down space\n"
+                  "timescale 0\nwait-log \"a b\" 10s\nexpect-text P \"x y\"\nquit\n", 0, ""},
+        ParseCase{"wait 1s\nfly away\n", 2, "unknown command \"fly\""},
+        ParseCase{"wait soon\n", 1, "not a duration"},
+        ParseCase{"\n\nclick\n", 3, "takes 1"},
+        ParseCase{"expect-log \"open\n", 1, "not closed"},
+        ParseCase{"key left a\n", 1, "down or up"},
+        ParseCase{"timescale -1\n", 1, "time scale"}));
+
+// A fake app: targets are named points; texts and active objects are a map.
+class FakeHost : public ScriptHost {
+public:
+    explicit FakeHost(engine::Engine& e) : e_(e) {}
+    engine::Engine& engine() override { return e_; }
+    std::optional<glm::vec2> Locate(const std::string& target, std::string& error) override {
+        if (target == "Button") return glm::vec2(100, 200);
+        error = "no target \"" + target + "\"";
+        return std::nullopt;
+    }
+    bool IsActive(const std::string& path) override { return active.count(path) > 0; }
+    std::optional<std::string> TextOf(const std::string& path, std::string& error) override {
+        auto it = texts.find(path);
+        if (it == texts.end()) { error = "no text at " + path; return std::nullopt; }
+        return it->second;
+    }
+    bool Screenshot(const std::string&, std::string& error) override { error = "no renderer"; return false; }
+    bool Dump(const std::string& file, std::string&) override { dumps.push_back(file); return true; }
+    std::set<std::string> active;
+    std::map<std::string, std::string> texts;
+    std::vector<std::string> dumps;
+
+private:
+    engine::Engine& e_;
+};
+
+class ScriptRun : public testing_support::EngineTest {
+protected:
+    // Runs the script until it ends or fails (at most `limit` frames); returns the frames run.
+    int Run(const std::string& text, int limit = 2000) {
+        runner_ = std::make_unique<ScriptRunner>(ParseScript(text), host_);
+        int n = 0;
+        while (n < limit) {
+            runner_->BeforeFrame();
+            if (runner_->failed() || runner_->quitRequested() || runner_->finished()) break;
+            e().Frame();
+            runner_->AfterFrame(e().time().unscaledDeltaTime());
+            ++n;
+        }
+        return n;
+    }
+    FakeHost host_{e()};
+    std::unique_ptr<ScriptRunner> runner_;
+};
+
+// Records what the mouse did, frame by frame.
+struct MouseProbe : engine::Behaviour {
+    std::vector<std::string> seen;
+    void OnFrame(float) override {
+        auto& in = engine().input();
+        if (in.GetMouseButtonDown(0)) seen.push_back("down@" + std::to_string(engine().frame()));
+        if (in.GetMouseButtonUp(0)) seen.push_back("up@" + std::to_string(engine().frame()));
+    }
+};
+
+TEST_F(ScriptRun, ClickIsADownThenAnUpOnTheNextFrame) {
+    auto& probe = engine::GameObject::Create("Probe").AddComponent<MouseProbe>();
+    Frames(1);  // the probe starts
+    Run("click Button\n");
+    EXPECT_EQ(probe.seen, (std::vector<std::string>{"down@2", "up@3"}));
+    EXPECT_EQ(e().input().mousePosition(), glm::vec2(100, 200));
+}
+
+TEST_F(ScriptRun, HoldKeepsThePointerDownForItsDuration) {
+    auto& probe = engine::GameObject::Create("Probe").AddComponent<MouseProbe>();
+    Frames(1);
+    Run("hold Button 0.5s\n");
+    ASSERT_EQ(probe.seen.size(), 2u);
+    EXPECT_EQ(probe.seen[0], "down@2");
+    EXPECT_EQ(probe.seen[1], "up@32");  // 30 frames of 1/60 s held
+}
+
+TEST_F(ScriptRun, WaitsCountFramesAndSeconds) {
+    EXPECT_EQ(Run("wait 30f\n"), 30);
+    EXPECT_EQ(Run("wait 1.5s\n"), 90);
+}
+
+TEST_F(ScriptRun, ExpectationsFailWithTheirLine) {
+    host_.texts["Title"] = "LEVEL 1";
+    host_.active.insert("Panel");
+    Run("expect-active Panel\nexpect-text Title \"LEVEL 1\"\nexpect-inactive Gone\nexpect-log \"never logged\"\nquit\n");
+    ASSERT_TRUE(runner_->failed());
+    EXPECT_EQ(runner_->failure(), "script:4: no log line contains \"never logged\"");
+}
+
+TEST_F(ScriptRun, WaitLogTimesOutAfterItsFramesAndSucceedsWhenTheLineAppears) {
+    int frames = Run("wait-log \"the door opens\" 1s\n");
+    EXPECT_TRUE(runner_->failed());
+    EXPECT_EQ(frames, 60);
+    EXPECT_NE(runner_->failure().find("script:1:"), std::string::npos);
+
+    engine::log::Info("now the door opens wide");
+    Run("wait-log \"the door opens\" 1s\ndump out.json\n");
+    EXPECT_FALSE(runner_->failed());
+    EXPECT_EQ(host_.dumps, (std::vector<std::string>{"out.json"}));
+}
+
+TEST_F(ScriptRun, UnknownTargetFailsTheCommand) {
+    Run("wait 2f\nclick Nowhere\n");
+    EXPECT_EQ(runner_->failure(), "script:2: no target \"Nowhere\"");
+}
+
+TEST_F(ScriptRun, TimescaleAndQuit) {
+    Run("timescale 0\nquit\nwait 10f\n");
+    EXPECT_EQ(e().time().timeScale(), 0.0f);
+    EXPECT_TRUE(runner_->quitRequested());
+}
+
+}  // namespace
