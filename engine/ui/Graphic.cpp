@@ -8,6 +8,9 @@
 namespace engine {
 
 void Graphic::VisitFields(FieldVisitor& f) {
+    bool on = enabled();
+    f.Bool("enabled", on);
+    if (on != enabled()) SetEnabled(on);
     f.Colour("color", color);
     f.Bool("raycastTarget", raycastTarget);
 }

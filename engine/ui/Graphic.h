@@ -21,7 +21,7 @@ public:
     Color color;
     bool raycastTarget = true;
 
-    // Document fields: "color", "raycastTarget".
+    // Document fields: "enabled" (false: not drawn, not hit), "color", "raycastTarget".
     void VisitFields(FieldVisitor& f) override;
 
     RectTransform* rectTransform() const;

@@ -37,7 +37,8 @@ UIRect FitAspect(UIRect r, glm::vec2 spriteSize, glm::vec2 pivot) {
 void Image::VisitFields(FieldVisitor& f) {
     Graphic::VisitFields(f);
     f.Asset("sprite", sprite);
-    detail::EnumByName(f, "type", type, kTypeNames);
+    // "type" names the component itself in documents.
+    detail::EnumByName(f, "imageType", type, kTypeNames);
     detail::EnumByName(f, "fillMethod", fillMethod, kFillNames);
     f.Int("fillOrigin", fillOrigin);
     f.Bool("fillClockwise", fillClockwise);

@@ -33,7 +33,7 @@ public:
     bool preserveAspect = false;
     glm::vec4 border{0.0f};  // sliced: left, bottom, right, top (sprite pixels)
 
-    // Document fields: Graphic's, "sprite", "type" ("Simple", "Sliced", "Filled"), "fillMethod"
+    // Document fields: Graphic's, "sprite", "imageType" ("Simple", "Sliced", "Filled"), "fillMethod"
     // ("Horizontal", "Vertical", "Radial360"), "fillOrigin", "fillClockwise", "fillAmount",
     // "preserveAspect", "border".
     void VisitFields(FieldVisitor& f) override;

@@ -98,7 +98,9 @@ void ScrollRect::Clamp() {
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     RectTransform* view = viewRect();
     if (e.button != 0 || !view || !content) return;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, e.position, e.pressEventCamera, dragStartLocal_))
+    // From the press point, so that the content stays under the finger (the threshold included).
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, e.pressPosition, e.pressEventCamera,
+                                                                  dragStartLocal_))
         return;
     contentStart_ = glm::vec2(view->transform().InverseTransformPoint(content->transform().position()));
     dragging_ = true;

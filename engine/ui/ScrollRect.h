@@ -1,5 +1,5 @@
-// ScrollRect: a scroll view. Dragging moves the content inside the viewport (clamped: the
-// content never leaves a gap at either end); the mouse wheel scrolls too.
+// ScrollRect: a scroll view. Dragging moves the content inside the viewport with the pointer
+// (clamped: the content never leaves a gap at either end); the mouse wheel scrolls too.
 //
 // verticalNormalizedPosition: 0 shows the bottom end of the content, 1 the top end (when the
 // content is no taller than the viewport it reads 0 or 1). Put a RectMask2D on the viewport to
