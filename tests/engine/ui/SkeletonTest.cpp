@@ -33,18 +33,18 @@ class SkeletonTest : public UITest {
 protected:
     void SetUp() override {
         MakeCanvas();
-        WriteAsset("Spine/Splash.json", kSplash);
+        WriteAsset("Skeletons/Splash.json", kSplash);
     }
     SkeletonGraphic& MakeGraphic() {
         auto& g = AddRect(*canvasObject, "Skeleton", {100, 100}).gameObject().AddComponent<SkeletonGraphic>();
-        g.SetSkeletonData(e().resources().Load<SkeletonData>("Spine/Splash"));
+        g.SetSkeletonData(e().resources().Load<SkeletonData>("Skeletons/Splash"));
         return g;
     }
     static glm::vec2 HandCentre(SkeletonGraphic& g) { return glm::vec2(g.BoneMatrix(1) * glm::vec3(20, 0, 1)); }
 };
 
 TEST_F(SkeletonTest, AnimationsKnowTheirDurations) {
-    auto data = e().resources().Load<SkeletonData>("Spine/Splash");
+    auto data = e().resources().Load<SkeletonData>("Skeletons/Splash");
     ASSERT_TRUE(data);
     const SkeletonAnimation* a = data->FindAnimation("animation");
     ASSERT_TRUE(a);
@@ -93,7 +93,7 @@ TEST_F(SkeletonTest, LoopingTracksWrapAndLaterTracksOverride) {
 TEST_F(SkeletonTest, TheStartingAnimationPlaysFromTheLayout) {
     WriteAsset("UI/Windows/EntryWnd.json", R"({"name": "EntryWnd", "rect": {},
         "children": [ {"name": "Skeleton", "rect": {"size": [200, 200]},
-            "components": [ {"type": "SkeletonGraphic", "skeletonData": "Spine/Splash",
+            "components": [ {"type": "SkeletonGraphic", "skeletonData": "Skeletons/Splash",
                              "startingAnimation": "animation", "startingLoop": false} ] } ] })");
     auto t = e().resources().Load<Template>("UI/Windows/EntryWnd");
     ASSERT_TRUE(t);
@@ -124,9 +124,9 @@ TEST_F(SkeletonTest, SlotsDrawAsQuadsAroundThePivot) {
 }
 
 TEST_F(SkeletonTest, DamagedDocumentsNameTheFileAndTheFault) {
-    WriteAsset("Spine/Bad.json", R"({"bones": [ {"name": "arm", "parent": "body"} ]})");
+    WriteAsset("Skeletons/Bad.json", R"({"bones": [ {"name": "arm", "parent": "body"} ]})");
     try {
-        e().resources().Load<SkeletonData>("Spine/Bad");
+        e().resources().Load<SkeletonData>("Skeletons/Bad");
         FAIL() << "a bone with an unknown parent was accepted";
     } catch (const ResourceError& err) {
         EXPECT_NE(std::string(err.what()).find("Bad.json"), std::string::npos) << err.what();
@@ -136,9 +136,9 @@ TEST_F(SkeletonTest, DamagedDocumentsNameTheFileAndTheFault) {
     e().resources().Put("Textures/UI/ok", typeid(Sprite),
                         std::make_shared<Sprite>(std::make_shared<Texture>(4, 4, std::vector<uint8_t>(64, 255)),
                                                  glm::vec4(0, 0, 4, 4)));
-    WriteAsset("Spine/Partial.json", R"({"slots": [ {"name": "gone", "sprite": "Textures/UI/none"},
+    WriteAsset("Skeletons/Partial.json", R"({"slots": [ {"name": "gone", "sprite": "Textures/UI/none"},
                                                    {"name": "ok", "sprite": "Textures/UI/ok"} ]})");
-    auto data = e().resources().Load<SkeletonData>("Spine/Partial");
+    auto data = e().resources().Load<SkeletonData>("Skeletons/Partial");
     ASSERT_TRUE(data);
     EXPECT_TRUE(log::Contains("Partial.json: slot \"gone\": there is no sprite \"Textures/UI/none\""));
     auto& g = AddRect(*canvasObject, "S", {10, 10}).gameObject().AddComponent<SkeletonGraphic>();
