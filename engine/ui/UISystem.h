@@ -1,11 +1,44 @@
-// UISystem: the frame loop's user-interface steps: layout of the canvases and pointer routing
-// through the current event system.
+// UISystem: the frame loop's user-interface steps: layout of the canvases, pointer routing
+// through the current event system, and the canvases' draw items for the render step.
+//
+// Layout (before input, and again before render): each root canvas is sized and placed, then
+// every rectangle follows its parent, layout groups arrange and fitters resize (top down), and
+// scroll views clamp their content.
+//
+// Pointer routing (input step), for the mouse and each touch, in the order of Input's pointer
+// steps (a press and a release in one frame are both handled):
+//   - the object hit is the topmost raycast-target graphic under the point: canvases in draw
+//     order, then depth first with later siblings on top; inactive or disabled graphics,
+//     CanvasGroup.blocksRaycasts false, clipping by RectMask2D and canvases whose camera is off
+//     or draws into a texture are skipped;
+//   - each event goes to the nearest object with an enabled-and-active handler, going up from the
+//     hit object; a press selects the nearest SelectHandler (the old selection is deselected);
+//   - the release goes to the object that took the press, wherever the pointer is; a click
+//     follows only when the release is over that same object; enter and exit follow the chain of
+//     objects under the pointer (a touch leaves everything when it lifts); a drag begins after
+//     EventSystem.pixelDragThreshold of movement (handing the press over: the pressed object gets
+//     its release and no click), drag events follow the pointer, the drag ends at the release.
+//   Handler exceptions are logged through Engine::Guard. Without an enabled EventSystem nothing
+//   is delivered.
+//
+// Drawing: AppendCanvasItems(camera, pass) adds the canvases drawn by that camera; overlay
+// canvases are added to the pass of the last camera (in depth order) that draws to the screen.
+// With no camera drawing to the screen, overlays are not drawn unless the render step calls
+// AppendOverlayItems for a screen pass of its own.
 #pragma once
+
+#include <memory>
+
+#include <glm/glm.hpp>
 
 namespace engine {
 
 class Engine;
 class Camera;
+class RectTransform;
+class GameObject;
+class Resources;
+class PointerRouter;
 struct CameraPass;
 
 class UISystem {
@@ -16,11 +49,24 @@ public:
     void ProcessInput();
     // Brings every canvas's rectangles in line with the screen (before input and before render).
     void Layout();
-    // Render step: adds the items of the canvases that `camera` draws to its pass.
+    // Runs the layout pass over one subtree now (after building a list in code, for example).
+    void RebuildLayout(RectTransform& root);
+    // Render step: adds the items of the canvases that `camera` draws to its pass (and the
+    // overlays when it is the last camera drawing to the screen).
     void AppendCanvasItems(const Camera& camera, CameraPass& pass);
+    // Adds the overlay canvases to a screen pass (for a render step without a screen camera).
+    void AppendOverlayItems(CameraPass& pass);
+
+    // The topmost raycast-target object under a screen point, or null; `camera` gets its canvas's
+    // camera (null for an overlay).
+    GameObject* Raycast(glm::vec2 screenPoint, const Camera** camera = nullptr);
 
 private:
     Engine& engine_;
+    std::unique_ptr<PointerRouter> router_;
 };
+
+// Registers the user-interface resource loaders (SkeletonData); called by Engine's constructor.
+void RegisterUILoaders(Engine& engine, Resources& resources);
 
 }  // namespace engine

@@ -1,0 +1,33 @@
+// Text: a UTF-8 text in a rectangle, drawn by the backend's font (CJK-capable). fontSize is in
+// canvas units; the draw item gets it in pixels. No measuring here: the rectangle is the layout's.
+#pragma once
+
+#include <string>
+
+#include "engine/render/DrawList.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class Text : public Graphic {
+public:
+    float fontSize = 32.0f;
+    TextAlign alignment = TextAlign::UpperLeft;
+    bool bold = false;
+    bool wrap = true;
+    Color outline{0, 0, 0, 0};  // alpha 0: none
+
+    // Document fields: Graphic's, "text", "fontSize", "alignment" ("UpperLeft" ... "LowerRight"),
+    // "bold", "wrap", "outline".
+    void VisitFields(FieldVisitor& f) override;
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string t) { text_ = std::move(t); }
+
+    void Populate(UIDrawContext& ctx) override;
+
+private:
+    std::string text_;
+};
+
+}  // namespace engine
