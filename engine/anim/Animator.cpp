@@ -159,6 +159,17 @@ bool Animator::ConditionsHold(const std::vector<AnimCondition>& conditions) cons
     return true;
 }
 
+const AnimTransition* Animator::Choose(const AnimLayer& layer, int state, double norm) const {
+    auto ready = [&](const AnimTransition& t) {
+        return (!t.hasExitTime || norm + 1e-6 >= t.exitTime) && ConditionsHold(t.conditions);
+    };
+    for (const AnimTransition& t : layer.transitions)
+        if (t.from < 0 && (t.to != state || t.canTransitionToSelf) && ready(t)) return &t;
+    for (const AnimTransition& t : layer.transitions)
+        if (t.from == state && ready(t)) return &t;
+    return nullptr;
+}
+
 void Animator::OnFrame(float dt) { Evaluate(dt); }
 
 void Animator::Evaluate(float dt) {
@@ -176,22 +187,17 @@ void Animator::Evaluate(float dt) {
         if (run.time < 0.0) run.time = 0.0;
         double len = state->length();
         double norm = len > 0.0 ? run.time / len : 1.0;
-        for (const AnimTransition& t : layer.transitions) {
-            if (t.from >= 0 && t.from != run.state) continue;
-            if (t.from < 0 && t.to == run.state && !t.canTransitionToSelf) continue;
-            if (t.hasExitTime && norm + 1e-6 < t.exitTime) continue;
-            if (!ConditionsHold(t.conditions)) continue;
-            for (const AnimCondition& cond : t.conditions)
+        if (const AnimTransition* t = Choose(layer, run.state, norm)) {
+            for (const AnimCondition& cond : t->conditions)
                 if (c->parameters[size_t(cond.parameter)].type == AnimParamType::Trigger)
                     values_[size_t(cond.parameter)] = 0.0f;
             FireEvents(*state, before, run.time, inclusive);
-            run.state = t.to;
+            run.state = t->to;
             run.time = 0.0;
             run.entered = true;
             state = &layer.states[size_t(run.state)];
             before = 0.0;
             inclusive = true;
-            break;
         }
         Apply(*state, run.time);
         if (!run.entered || run.time > 0.0) FireEvents(*state, before, run.time, inclusive);

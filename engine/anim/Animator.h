@@ -28,6 +28,8 @@ class AnimatorController;
 class AnimationClip;
 struct AnimState;
 struct AnimCondition;
+struct AnimLayer;
+struct AnimTransition;
 enum class AnimParamType;
 
 class Animator final : public Behaviour {
@@ -82,6 +84,7 @@ private:
     int Param(std::string_view name, const char* op) const;
     int TypedParam(std::string_view name, const char* op, AnimParamType want) const;
     bool ConditionsHold(const std::vector<AnimCondition>& conditions) const;
+    const AnimTransition* Choose(const AnimLayer& layer, int state, double norm) const;
     void Apply(const AnimState& state, double time);
     void FireEvents(const AnimState& state, double from, double to, bool inclusive);
     GameObject* Target(const std::string& path);

@@ -157,15 +157,19 @@ void AudioSystem::MixVoice(Voice& v, float* out, size_t frames, int rate) {
     Gains(v, gl, gr);
     if (v.gainL < 0) { v.gainL = gl; v.gainR = gr; }
     const double step = double(clip.frequency()) / rate * std::max(0.0f, s.pitch);
-    double pos = (looping ? std::fmod(v.mixed, len) : v.mixed) * clip.frequency();
+    if (step <= 0.0) return;  // pitch 0 holds the voice; a held sample would only be a DC offset
+    const double end = double(clipFrames);
+    const double base = (looping ? std::fmod(v.mixed, len) : v.mixed) * clip.frequency();
     const float startL = v.gainL, startR = v.gainR;
     size_t i = 0;
     for (; i < frames; ++i) {
-        if (pos >= double(clipFrames)) {
+        // From the base each time, so rounding does not pile up over a long mix.
+        double pos = base + double(i) * step;
+        if (pos >= end - 1e-6) {
             if (!looping) break;
-            pos -= double(clipFrames);
+            pos = std::fmod(pos, end);
         }
-        size_t a = size_t(pos);
+        size_t a = std::min(size_t(pos), clipFrames - 1);
         size_t b = a + 1 < clipFrames ? a + 1 : (looping ? 0 : a);
         float frac = float(pos - double(a));
         float t = float(i + 1) / float(frames);
@@ -174,7 +178,6 @@ void AudioSystem::MixVoice(Voice& v, float* out, size_t frames, int rate) {
         float sr = clip.Sample(a, 1) + (clip.Sample(b, 1) - clip.Sample(a, 1)) * frac;
         out[2 * i] += sl * l;
         out[2 * i + 1] += sr * r;
-        pos += step;
     }
     v.mixed += double(i) * step / clip.frequency();
     v.gainL = gl;
@@ -185,7 +188,7 @@ void AudioSystem::Mix(double dt, AudioDevice& device) {
     const int rate = device.sampleRate();
     if (rate <= 0) return;
     const double step = dt > 0.0 ? dt : 1.0 / 60.0;
-    const size_t target = size_t(std::ceil(kAheadFrames * step * rate));
+    const size_t target = size_t(std::ceil(kAheadFrames * step * rate - 1e-3));  // dt arrives as a float
     const size_t queued = device.queuedFrames();
     if (queued >= target) return;
     const size_t frames = std::min(target - queued, size_t(rate / 4));
