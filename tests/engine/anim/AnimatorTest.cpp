@@ -226,6 +226,32 @@ TEST_F(Animation, ClipEventsFireOnceWhenReached) {
     EXPECT_EQ(heard.size(), 1u);
 }
 
+TEST_F(Animation, ColourCurvesReachTheRegisteredColourSetters) {
+    // Renderers and images register setters like this one; it handles only its own objects.
+    static std::vector<Color> seen;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        AnimationClip::AddColourSetter([](GameObject& g, const Color& c) {
+            if (g.name() != "Tinted") return false;
+            seen.push_back(c);
+            return true;
+        });
+    }
+    seen.clear();
+    WriteAsset("Anim/Tint.json", R"({ "states": [ { "name": "Fade", "clip": { "curves": [
+        { "path": "Tinted", "property": "color", "keys": [[0, "#FF0000"], [1, [0, 0, 1, 0]]] } ] } } ] })");
+    GameObject& root = GameObject::Create("Root");
+    GameObject::Create("Tinted").transform().SetParent(&root.transform());
+    auto& a = root.AddComponent<Animator>();
+    a.controller = e().resources().Load<AnimatorController>("Anim/Tint");
+    Frames(30);
+    ASSERT_EQ(seen.size(), 30u);
+    EXPECT_NEAR(seen.back().r, 0.5f, 1e-4f);
+    EXPECT_NEAR(seen.back().b, 0.5f, 1e-4f);
+    EXPECT_NEAR(seen.back().a, 0.5f, 1e-4f);
+}
+
 TEST_F(Animation, ParametersOfTheWrongNameOrTypeAreWarnedAndIgnored) {
     Animator& a = Box();
     a.SetInteger("Missing", 3);
