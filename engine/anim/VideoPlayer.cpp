@@ -106,7 +106,8 @@ void VideoPlayer::Play() {
 void VideoPlayer::Begin() {
     playing_ = true;
     paused_ = false;
-    fresh_ = true;
+    // Started between frames counts as started in the next one, as sound voices do.
+    startFrame_ = engine().inFrame() ? engine().frame() : engine().frame() + 1;
     if (time_ >= length()) time_ = 0.0;
     StartSound();
     started.Invoke(*this);
@@ -167,10 +168,7 @@ void VideoPlayer::OnFrame(float) {
         return;
     }
     if (!playing_ || paused_ || !clip) return;
-    if (fresh_) {
-        fresh_ = false;
-        return;
-    }
+    if (engine().frame() <= startFrame_) return;
     time_ += engine().time().unscaledDeltaTime();
     const double len = clip->duration;
     if (time_ + 1e-9 < len) return;

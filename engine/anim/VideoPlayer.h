@@ -2,7 +2,8 @@
 // takes texture() and the render mode.
 //
 // Prepare() completes on a later frame (prepareCompleted); Play() on a prepared player starts at
-// once (started), on an unprepared one it prepares first and starts when that completes. At the
+// once (started), on an unprepared one it prepares first and starts when that completes. Time
+// stays 0 in the frame playback starts (a start between frames counts for the next frame). At the
 // clip's end loopPointReached fires; a looping player goes on from the start, otherwise it stops
 // on the last picture. The sound track plays on the source given by SetTargetAudioSource when the
 // audio output mode is AudioSource and track 0 is controlled. Errors (no clip) fire errorReceived
@@ -84,7 +85,7 @@ private:
     bool playWhenPrepared_ = false;
     bool playing_ = false;
     bool paused_ = false;
-    bool fresh_ = false;  // started this frame: no time passes until the next
+    uint64_t startFrame_ = 0;  // the frame playback began in: no time passes until the next
     uint64_t prepareFrame_ = 0;
     double time_ = 0.0;
     std::vector<Ref<engine::AudioSource>> audioTargets_;

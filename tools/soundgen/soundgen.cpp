@@ -330,8 +330,13 @@ Buffer Cheer() {
     }
     Buffer crowd = Filter(Noise(1.8, rng), Kind::BandPass, [](double t) { return 800 + 800 * Smooth(t / 0.6); }, 0.7);
     Mix(out, Shape(crowd, [](double t) { return Smooth(t / 0.3) * (t < 0.4 ? 1.0 : std::exp(-(t - 0.4) / 0.6)); }), 0, 0.5f);
-    for (int c = 0; c < 25; ++c)
-        Mix(out, BandPass(Click(0.008, 300, rng), 1500, 1.5), rng.Range(0.1, 1.5), float(rng.Range(0.5, 1.0)));
+    for (int c = 0; c < 25; ++c) {
+        // One draw per statement: argument order is up to the compiler.
+        Buffer clap = BandPass(Click(0.008, 300, rng), 1500, 1.5);
+        double at = rng.Range(0.1, 1.5);
+        float gain = float(rng.Range(0.5, 1.0));
+        Mix(out, clap, at, gain);
+    }
     return Finish(Room(out, 0.25, 0.35), 0.85f, 0.005, 0.1);
 }
 
