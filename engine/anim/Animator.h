@@ -6,8 +6,9 @@
 // then set the animated properties of the current states, later layers over earlier ones. Values
 // set after its OnFrame in a frame (by later behaviours or timed calls) act in the next frame.
 // Disabled, it does not evaluate: the objects keep the pose reached, and the states and
-// parameters are kept for when it is enabled again. Unknown parameters and states are warned about
-// in the log and ignored.
+// parameters are kept for when it is enabled again. A different controller starts afresh (its
+// defaults, its default states). Unknown parameters and states are warned about in the log and
+// ignored.
 #pragma once
 
 #include <limits>
