@@ -11,7 +11,7 @@
 
 namespace testing_support {
 
-struct WavSpec {
+struct WavFormat {
     int code = 1;  // 1 PCM integers, 3 floats
     int bits = 16;
     int channels = 1;
@@ -30,7 +30,7 @@ inline void PutU32(std::string& s, uint32_t v) {
 }
 
 // Interleaved samples in -1..1.
-inline std::string EncodeSamples(const std::vector<float>& samples, const WavSpec& w) {
+inline std::string EncodeSamples(const std::vector<float>& samples, const WavFormat& w) {
     std::string out;
     for (float f : samples) {
         if (w.code == 3) {
@@ -55,7 +55,7 @@ inline std::string EncodeSamples(const std::vector<float>& samples, const WavSpe
     return out;
 }
 
-inline std::string MakeWav(const std::vector<float>& samples, const WavSpec& w) {
+inline std::string MakeWav(const std::vector<float>& samples, const WavFormat& w) {
     std::string fmt;
     PutU16(fmt, w.extensible ? 0xFFFE : uint32_t(w.code));
     PutU16(fmt, uint32_t(w.channels));
@@ -88,7 +88,7 @@ inline std::string MakeWav(const std::vector<float>& samples, const WavSpec& w) 
 inline std::string SineWav(double seconds, double hz = 440.0, float amplitude = 0.5f, int rate = 22050) {
     std::vector<float> s(size_t(seconds * rate));
     for (size_t i = 0; i < s.size(); ++i) s[i] = amplitude * float(std::sin(2.0 * std::numbers::pi * hz * double(i) / rate));
-    return MakeWav(s, WavSpec{});
+    return MakeWav(s, WavFormat{});
 }
 
 }  // namespace testing_support

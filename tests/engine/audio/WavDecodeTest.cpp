@@ -10,13 +10,13 @@
 
 using namespace engine;
 using testing_support::MakeWav;
-using testing_support::WavSpec;
+using testing_support::WavFormat;
 
 namespace {
 
 struct FormatCase {
     const char* name;
-    WavSpec spec;
+    WavFormat format;
     float tolerance;
 };
 
@@ -29,18 +29,18 @@ TEST_P(WavFormats, DecodesToFloatFramesWithRateChannelsAndLength) {
     std::vector<float> interleaved;
     for (float v : values) {
         interleaved.push_back(v);
-        if (c.spec.channels == 2) interleaved.push_back(-v);
+        if (c.format.channels == 2) interleaved.push_back(-v);
     }
-    auto clip = AudioClip::DecodeWav(MakeWav(interleaved, c.spec), "Sounds/Case.wav");
+    auto clip = AudioClip::DecodeWav(MakeWav(interleaved, c.format), "Sounds/Case.wav");
     ASSERT_TRUE(clip);
-    EXPECT_EQ(clip->channels(), c.spec.channels);
-    EXPECT_EQ(clip->frequency(), c.spec.rate);
+    EXPECT_EQ(clip->channels(), c.format.channels);
+    EXPECT_EQ(clip->frequency(), c.format.rate);
     ASSERT_EQ(clip->frames(), values.size());
-    EXPECT_DOUBLE_EQ(clip->length(), double(values.size()) / c.spec.rate);
+    EXPECT_DOUBLE_EQ(clip->length(), double(values.size()) / c.format.rate);
     EXPECT_EQ(clip->name(), "Case");
     for (size_t i = 0; i < values.size(); ++i) {
         EXPECT_NEAR(clip->Sample(i, 0), values[i], c.tolerance) << "frame " << i;
-        EXPECT_NEAR(clip->Sample(i, 1), c.spec.channels == 2 ? -values[i] : values[i], c.tolerance) << "frame " << i;
+        EXPECT_NEAR(clip->Sample(i, 1), c.format.channels == 2 ? -values[i] : values[i], c.tolerance) << "frame " << i;
     }
 }
 
@@ -70,7 +70,7 @@ struct DamageCase {
     const char* fault;  // a fragment of the message
 };
 
-std::string Good() { return MakeWav(std::vector<float>(100, 0.25f), WavSpec{}); }
+std::string Good() { return MakeWav(std::vector<float>(100, 0.25f), WavFormat{}); }
 std::string Patched(std::string s, size_t at, std::string with) { return s.replace(at, with.size(), with); }
 
 class WavDamage : public testing_support::EngineTest, public ::testing::WithParamInterface<DamageCase> {};
