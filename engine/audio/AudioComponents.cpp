@@ -1,10 +1,14 @@
 // Registers the component types of this module with the component registry.
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
 
 void RegisterAudioComponents() {
-    [[maybe_unused]] auto& r = ComponentRegistry::Global();
+    auto& r = ComponentRegistry::Global();
+    r.Register<AudioSource>("AudioSource");
+    r.Register<AudioListener>("AudioListener");
 }
 
 }  // namespace engine

@@ -41,6 +41,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     resources_ = std::make_unique<Resources>(*this, DefaultRoots(config_));
     RegisterCoreLoaders(*this, *resources_);
     RegisterUILoaders(*this, *resources_);
+    RegisterMediaLoaders(*this, *resources_);
     staging_ = std::make_unique<Scene>("(staging)", false);
     scenes_ = std::make_unique<SceneManager>(*this);
     input_ = std::make_unique<Input>();
