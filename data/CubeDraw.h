@@ -7,6 +7,8 @@
 // only when no row has a positive weight.
 #pragma once
 
+#include <functional>
+
 #include "data/ConfigRows.h"
 #include "data/TableData.h"
 
@@ -18,6 +20,10 @@ namespace Quillon::Core {
 
 constexpr int kRewardCubeId = 2;
 
+// A uniform float from min to max, both included.
+using DrawInclusive = std::function<float(float min, float max)>;
+
+int DrawCubeKind(const TableRows<PCube>& rows, const DrawInclusive& draw, bool lastBoard, bool& rewardDrawn);
 int DrawCubeKind(const TableRows<PCube>& rows, engine::Random& random, bool lastBoard, bool& rewardDrawn);
 
 }  // namespace Quillon::Core
