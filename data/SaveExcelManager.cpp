@@ -86,7 +86,7 @@ void SaveExcelManager::Init() {
     StarNum.clear();
     currentCubeNum = 0;
     rewCube = false;
-    cubeId = "0";
+    cubeId.assign(1, '0');  // not = "0": GCC 12 warns wrongly (-Wrestrict) on that in Release builds
 }
 
 void SaveExcelManager::CubeCount() {

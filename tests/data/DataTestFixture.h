@@ -11,15 +11,18 @@
 
 #include "data/TableManager.h"
 #include "data/UserManager.h"
+#include "engine/resources/Resources.h"
 #include "support/EngineFixture.h"
 
 namespace data_tests {
 
 class DataTest : public testing_support::EngineTest {
 protected:
-    // Writes Config/{name}.json with these rows (the text inside the array).
+    // Writes Config/{name}.json with these rows (the text inside the array); the next load
+    // reads the new text.
     void WriteTable(const std::string& name, const std::string& rows) {
         WriteAsset("Config/" + name + ".json", "[" + rows + "]");
+        e().resources().ReleaseUnused();
     }
     // A stage table with one row per entry: its id is the position + 1, unlocked by default when 1.
     void WriteStages(std::initializer_list<int> unlockDefaults) {

@@ -102,14 +102,12 @@ TEST_F(Tables, AFailedReloadChangesNothingAndAGoodOneKeepsOldIdsInTheMap) {
     auto& table = TableData<PCube>::Instance();
     WriteTable("cfg_pcube", R"({"id": 1, "cube_weight": 5}, {"id": 2, "cube_weight": 6})");
     table.LoadData("cfg_pcube");
-    e().resources().ReleaseUnused();
     WriteTable("cfg_pcube", R"({"id": 2, "cube_weight": 60}, {"id": 3, "cube_weight": "x"})");
     EXPECT_THROW(table.LoadData("cfg_pcube"), TableLoadError);
     EXPECT_EQ(table.GetDataList()->size(), 2u);
     EXPECT_EQ(table.GetDataByKey(2)->cube_weight, 6);
     EXPECT_EQ(table.GetDataByKey(3), nullptr);
 
-    e().resources().ReleaseUnused();
     WriteTable("cfg_pcube", R"({"id": 2, "cube_weight": 60})");
     table.LoadData("cfg_pcube");
     EXPECT_EQ(table.GetDataList()->size(), 1u);
