@@ -107,7 +107,8 @@ void SaveExcelManager::InstanceCubeNum() {
             break;
         }
     if (!row)
-        throw std::runtime_error("no board kind could be drawn: Config/cfg_pcube has no row with a positive cube_weight");
+        throw std::runtime_error(
+            "no board kind could be drawn: Config/cfg_pcube has no row with a positive cube_weight");
     cubeId = std::to_string(row->id);
     // The game appends to the service's instance, which is this object unless a second one was
     // placed in a scene.

@@ -17,7 +17,8 @@ UStage* FindEntry(std::vector<UStage>& list, int id, const char* caller) {
     for (UStage& entry : list) {
         if (entry.Id != id) continue;
         if (found)
-            throw std::runtime_error(std::string(caller) + ": the player's stage list has more than one entry for stage " +
+            throw std::runtime_error(std::string(caller) +
+                                     ": the player's stage list has more than one entry for stage " +
                                      std::to_string(id));
         found = &entry;
     }

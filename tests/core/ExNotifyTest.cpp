@@ -26,7 +26,9 @@ struct Subscriber {
         if (also) also(args);
     }
     void Other(const NotifyArgs&) { journal->push_back(name + ".Other"); }
-    void Register(CLIENT_NOTIFI_ID id = kId) { ExNotify::Instance().RegisterNotify(id, this, &Subscriber::HandleNotification); }
+    void Register(CLIENT_NOTIFI_ID id = kId) {
+        ExNotify::Instance().RegisterNotify(id, this, &Subscriber::HandleNotification);
+    }
 };
 
 class Bus : public testing_support::EngineTest {

@@ -65,7 +65,8 @@ TEST_F(Tables, AValueOfTheWrongKindFailsTheLoadNamingTableRowAndField) {
         const char* expected;  // fragment of the message after the table's name
     };
     const Case cases[] = {
-        {R"({"id": 1}, {"id": 2, "max_hor": 2.5})", R"(row 1 (counting from 0), field "max_hor" must be an integer, not a number with a fraction 2.5)"},
+        {R"({"id": 1}, {"id": 2, "max_hor": 2.5})",
+         R"(row 1 (counting from 0), field "max_hor" must be an integer, not a number with a fraction 2.5)"},
         {R"({"id": 1, "max_ver": 2.0})", R"(row 0 (counting from 0), field "max_ver" must be an integer)"},
         {R"({"id": 3000000000})", R"(field "id" must be an integer in the 32-bit range)"},
         {R"({"id": 1, "click_move": true})", R"(field "click_move" must be an integer, not a boolean)"},

@@ -27,7 +27,8 @@ protected:
     std::vector<std::string> DamagedCopies() const {
         std::vector<std::string> out;
         for (const auto& entry : fs::directory_iterator(dataDir()))
-            if (entry.path().filename().string().rfind("player.dt.damaged-", 0) == 0) out.push_back(entry.path().string());
+            if (entry.path().filename().string().rfind("player.dt.damaged-", 0) == 0)
+                out.push_back(entry.path().string());
         return out;
     }
     static std::string Read(const std::string& path) {
