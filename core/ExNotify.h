@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -33,8 +34,8 @@ public:
     // Subscribes; the same handler with the same observer is kept once, in its first place.
     void RegisterNotify(CLIENT_NOTIFI_ID notifyID, NotificationEventHandler callback, const void* observer);
     // Shorthand: observer->operation, with the observer as the subscriber.
-    template <class C>
-    void RegisterNotify(CLIENT_NOTIFI_ID notifyID, C* observer, void (C::*operation)(const NotifyArgs&)) {
+    template <class C, class M, class = std::enable_if_t<std::is_base_of_v<M, C>>>
+    void RegisterNotify(CLIENT_NOTIFI_ID notifyID, C* observer, void (M::*operation)(const NotifyArgs&)) {
         RegisterNotify(notifyID, NotificationEventHandler(observer, operation), observer);
     }
     // Removes every subscription of observer for the identifier; a null observer removes all.

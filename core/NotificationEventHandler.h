@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeinfo>
+#include <type_traits>
 
 class NotifyArgs;
 
@@ -15,11 +15,10 @@ class NotificationEventHandler {
 public:
     using Function = std::function<void(const NotifyArgs&)>;
 
-    template <class C>
-    NotificationEventHandler(C* target, void (C::*operation)(const NotifyArgs&))
-        : impl_(std::make_shared<const Impl>(Impl{
-              static_cast<const void*>(target), std::make_shared<const MemberKey<C>>(operation),
-              [target, operation](const NotifyArgs& a) { (target->*operation)(a); }})) {}
+    // target->operation; the operation may be declared in a base class of the target's type.
+    template <class C, class M, class = std::enable_if_t<std::is_base_of_v<M, C>>>
+    NotificationEventHandler(C* object, void (M::*operation)(const NotifyArgs&))
+        : NotificationEventHandler(static_cast<M*>(object), operation, 0) {}
     explicit NotificationEventHandler(void (*function)(const NotifyArgs&));
     // Any callable, identified by its target and the operation's name.
     NotificationEventHandler(const void* target, std::string operationName, Function function);
@@ -29,6 +28,12 @@ public:
     const void* target() const { return impl_->target; }
 
 private:
+    template <class M>
+    NotificationEventHandler(M* target, void (M::*operation)(const NotifyArgs&), int)
+        : impl_(std::make_shared<const Impl>(Impl{
+              static_cast<const void*>(target), std::make_shared<const MemberKey<M>>(operation),
+              [target, operation](const NotifyArgs& a) { (target->*operation)(a); }})) {}
+
     struct Key {
         virtual ~Key() = default;
         virtual bool Same(const Key& other) const = 0;

@@ -194,3 +194,25 @@ TEST_F(Bus, ValuesReadAsTextTheWayHandlersParseThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window-like pair: the handler is declared in the base and overridden.
+struct WindowBase {
+    virtual ~WindowBase() = default;
+    virtual void HandleNotification(const NotifyArgs&) { calls.push_back("base"); }
+    std::vector<std::string> calls;
+};
+struct TipWindow : WindowBase {
+    void HandleNotification(const NotifyArgs&) override { calls.push_back("tip"); }
+};
+
+TEST_F(Bus, AHandlerDeclaredInABaseClassIsCalledVirtuallyAndKeptOnce) {
+    TipWindow tip;
+    bus().RegisterNotify(kId, &tip, &WindowBase::HandleNotification);
+    bus().RegisterNotify(kId, static_cast<WindowBase*>(&tip), &WindowBase::HandleNotification);
+    bus().SendNotification(kId);
+    EXPECT_EQ(tip.calls, (Names{"tip"}));
+}
+
+}  // namespace
