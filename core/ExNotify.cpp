@@ -1,0 +1,82 @@
+#include "core/ExNotify.h"
+
+#include <algorithm>
+
+// --- NotificationEventHandler -----------------------------------------------------------------
+
+struct NotificationEventHandler::FunctionKey final : Key {
+    explicit FunctionKey(void (*f)(const NotifyArgs&)) : function(f) {}
+    void (*function)(const NotifyArgs&);
+    bool Same(const Key& other) const override {
+        auto* o = dynamic_cast<const FunctionKey*>(&other);
+        return o && o->function == function;
+    }
+};
+
+struct NotificationEventHandler::NameKey final : Key {
+    explicit NameKey(std::string n) : name(std::move(n)) {}
+    std::string name;
+    bool Same(const Key& other) const override {
+        auto* o = dynamic_cast<const NameKey*>(&other);
+        return o && o->name == name;
+    }
+};
+
+NotificationEventHandler::NotificationEventHandler(void (*function)(const NotifyArgs&))
+    : impl_(std::make_shared<const Impl>(Impl{nullptr, std::make_shared<const FunctionKey>(function), function})) {}
+
+NotificationEventHandler::NotificationEventHandler(const void* target, std::string operationName, Function function)
+    : impl_(std::make_shared<const Impl>(
+          Impl{target, std::make_shared<const NameKey>(std::move(operationName)), std::move(function)})) {}
+
+bool NotificationEventHandler::operator==(const NotificationEventHandler& other) const {
+    if (impl_ == other.impl_) return true;
+    return impl_->target == other.impl_->target && impl_->key->Same(*other.impl_->key);
+}
+
+// --- ExNotify ----------------------------------------------------------------------------------
+
+void ExNotify::RegisterNotify(CLIENT_NOTIFI_ID notifyID, NotificationEventHandler callback, const void* observer) {
+    std::vector<NotifyContext>& list = mClientNotifyDict[notifyID];
+    for (const NotifyContext& c : list)
+        if (c.Observer == observer && c.Callback == callback) return;
+    list.emplace_back(std::move(callback), observer);
+}
+
+void ExNotify::UnRegisterNotify(CLIENT_NOTIFI_ID notifyID, const void* observer) {
+    auto it = mClientNotifyDict.find(notifyID);
+    if (it == mClientNotifyDict.end()) return;
+    std::vector<NotifyContext>& list = it->second;
+    if (!observer) {
+        list.clear();
+        return;
+    }
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const NotifyContext& c) { return c.Observer == observer; }),
+               list.end());
+}
+
+void ExNotify::SendNotification(CLIENT_NOTIFI_ID notifyID) { Walk(notifyID, NotifyValue(NotifyArgs())); }
+
+void ExNotify::SendNotification(CLIENT_NOTIFI_ID notifyID, NotifyValue arg) { Walk(notifyID, std::move(arg)); }
+
+void ExNotify::SendNotification(CLIENT_NOTIFI_ID notifyID, NotifyValue::List args) {
+    Walk(notifyID, NotifyValue(std::move(args)));
+}
+
+size_t ExNotify::SubscriberCount(CLIENT_NOTIFI_ID notifyID) const {
+    auto it = mClientNotifyDict.find(notifyID);
+    return it == mClientNotifyDict.end() ? 0 : it->second.size();
+}
+
+void ExNotify::Walk(CLIENT_NOTIFI_ID notifyID, NotifyValue arg) {
+    auto it = mClientNotifyDict.find(notifyID);
+    if (it == mClientNotifyDict.end()) return;
+    // The map's nodes stay put when other lists are added, so this reference holds for the walk.
+    std::vector<NotifyContext>& list = it->second;
+    const NotifyArgs record(notifyID, std::move(arg));
+    for (size_t position = 0; position < list.size(); ++position) {
+        // A copy: the handler may change the list, which can move the subscription it came from.
+        const NotificationEventHandler callback = list[position].Callback;
+        callback(record);
+    }
+}

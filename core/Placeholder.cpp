@@ -1,2 +1,0 @@
-// The game library starts here; its classes arrive module by module.
-namespace Quillon {}

@@ -1,0 +1,237 @@
+// The player record and its save file: a first start, loading, damaged files, a save killed
+// half-way, and the settings reaching the file when the game quits or goes to the background.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include "core/Util.h"
+#include "data/DataTestFixture.h"
+#include "data/PlayerRecordFile.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+
+using Quillon::Core::UPlayer;
+using Quillon::Core::UPunch;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Player : public data_tests::DataTest {
+protected:
+    Player() { WriteStages({1, 0, 0}); }
+
+    // The damaged copies kept beside the save file.
+    std::vector<std::string> DamagedCopies() const {
+        std::vector<std::string> out;
+        for (const auto& entry : fs::directory_iterator(dataDir()))
+            if (entry.path().filename().string().rfind("player.dt.damaged-", 0) == 0)
+                out.push_back(entry.path().string());
+        return out;
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(Player, FirstStartWritesANewPlayerWithTheStageListOfTheTable) {
+    ASSERT_FALSE(SaveExists());
+    const int64_t before = Quillon::Core::Util::NowUnixTime();
+    Start();
+    ASSERT_TRUE(SaveExists());
+    const nlohmann::json saved = Save();
+    EXPECT_EQ(saved["Id"], e().platform().deviceUniqueIdentifier());
+    EXPECT_EQ(saved["Level"], 1);
+    EXPECT_EQ(saved["BrushLevel"], 1);
+    EXPECT_EQ(saved["MaxStage"], 1);
+    EXPECT_EQ(saved["usedPunchId"], 1);
+    EXPECT_EQ(saved["PunchList"], nlohmann::json::parse(R"([{"Id": 13, "User": 0}, {"Id": 1, "User": 1}])"));
+    EXPECT_EQ(saved["Teaching"], false);
+    EXPECT_EQ(saved["Sound"], true);
+    EXPECT_EQ(saved["Vibrate"], true);
+    EXPECT_EQ(saved["LockPunchTimes"], nlohmann::json::array());
+    EXPECT_EQ(saved["StageList"], nlohmann::json::parse(R"([{"Id": 1, "IsUnlock": true}, {"Id": 2, "IsUnlock": false},
+                                                           {"Id": 3, "IsUnlock": false}])"));
+    EXPECT_GE(saved["StartTime"].get<int64_t>(), before);
+    EXPECT_LE(saved["StartTime"].get<int64_t>(), before + 2);
+    EXPECT_GE(saved["LastLoginTime"].get<int64_t>(), before);
+    EXPECT_EQ(saved["LastLogoutTime"], 0);
+    EXPECT_TRUE(engine::log::Contains(dataDir()));  // the data folder is logged
+}
+
+TEST_F(Player, TheFileHoldsTheMembersInDeclarationOrderOnIndentedLines) {
+    Start();
+    const std::string text = SaveText();
+    const char* order[] = {"Id", "LastLoginTime", "LastLogoutTime", "LastUpdateTime", "StartTime", "StageList",
+                           "PunchList", "BrushLevel", "MaxStage", "Level", "usedPunchId", "LockPunchTimes",
+                           "Teaching", "Sound", "Vibrate"};
+    size_t at = 0;
+    for (const char* member : order) {
+        const size_t found = text.find("\n  \"" + std::string(member) + "\":");
+        ASSERT_NE(found, std::string::npos) << member << " on its own indented line";
+        EXPECT_GT(found, at) << member;
+        at = found;
+    }
+}
+
+TEST_F(Player, ASavedRecordIsLoadedUnknownMembersIgnoredMissingOnesDefault) {
+    WriteSave(R"({"Id": "abc", "Level": 7, "usedPunchId": 13, "Sound": false, "Shoe": 3,
+                  "PunchList": [{"Id": 13, "User": 1}, {"Id": 1}],
+                  "StageList": [{"Id": 1, "IsUnlock": true}, {"Id": 2, "IsUnlock": true}]})");
+    UPlayer& p = Start();
+    EXPECT_EQ(p.Id, "abc");
+    EXPECT_EQ(p.Level, 7);
+    EXPECT_EQ(p.usedPunchId, 13);
+    EXPECT_FALSE(p.Sound);
+    EXPECT_TRUE(p.Vibrate);     // missing: a new record's value
+    EXPECT_EQ(p.BrushLevel, 1);
+    EXPECT_EQ(p.PunchList, (std::vector<UPunch>{{13, 1}, {1, 1}}));  // a missing User is a new UPunch's 1
+    // Stage 2 stays unlocked though its row is not unlocked by default; stage 3 is appended.
+    EXPECT_EQ(p.StageList, (std::vector<UStage>{{1, true}, {2, true}, {3, false}}));
+    EXPECT_TRUE(DamagedCopies().empty());
+    EXPECT_FALSE(Save().contains("Shoe"));
+}
+
+TEST_F(Player, ATableThatGainedAStageAppendsItAfterTheExistingEntries) {
+    Start();
+    Restart();
+    WriteStages({1, 0, 0, 0});
+    UPlayer& p = Start();
+    EXPECT_EQ(p.StageList, (std::vector<UStage>{{1, true}, {2, false}, {3, false}, {4, false}}));
+    EXPECT_EQ(Save()["StageList"].size(), 4u);
+}
+
+TEST_F(Player, EntriesOfStagesNoLongerInTheTableStayAsTheyAre) {
+    WriteSave(R"({"StageList": [{"Id": 9, "IsUnlock": true}, {"Id": 1, "IsUnlock": false}]})");
+    UPlayer& p = Start();
+    EXPECT_EQ(p.StageList, (std::vector<UStage>{{9, true}, {1, true}, {2, false}, {3, false}}));
+}
+
+TEST_F(Player, ADamagedSaveFileIsKeptLoggedAndANewPlayerStarts) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"not JSON", "Level=7", "not valid JSON"},
+        {"truncated", R"({"Id": "abc", "Level": 7, "StageList": [{"Id": 1, "IsU)", "not valid JSON"},
+        {"an array", R"([{"Level": 7}])", "must be a JSON object, not an array"},
+        {"a text level", R"({"Level": "7"})", "member Level must be a 64-bit integer, not a text"},
+        {"a number for a switch", R"({"Sound": 0})", "member Sound must be true or false"},
+        {"a list of numbers", R"({"PunchList": [13, 1]})", "member PunchList[0] must be an object"},
+        {"a fraction in a list", R"({"StageList": [{"Id": 1.5}]})", "member StageList[0].Id must be"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& old : DamagedCopies()) fs::remove(old);
+        Restart();
+        WriteSave(c.text);
+        UPlayer& p = Start();
+        EXPECT_EQ(p.Level, 1);
+        EXPECT_EQ(p.Id, e().platform().deviceUniqueIdentifier());
+        const auto lines = engine::log::Matching("holds no valid record");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(SavePath()), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.what), std::string::npos) << lines[0];
+        const auto copies = DamagedCopies();
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(Read(copies[0]), c.text);
+        EXPECT_NE(lines[0].find(copies[0]), std::string::npos) << "the log names the copy";
+        EXPECT_EQ(Save()["Level"], 1);  // the new player is saved over it
+    }
+}
+
+TEST_F(Player, ASecondDamagedFileNeverReplacesAnEarlierCopy) {
+    WriteSave("first damage");
+    Start();
+    Restart();
+    WriteSave("second damage");
+    Start();
+    std::vector<std::string> kept;
+    for (const auto& path : DamagedCopies()) kept.push_back(Read(path));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"first damage", "second damage"}));
+}
+
+TEST_F(Player, AnEmptySaveFileIsANewPlayerWithoutACopy) {
+    WriteSave("");
+    EXPECT_EQ(Start().Level, 1);
+    EXPECT_TRUE(DamagedCopies().empty());
+    EXPECT_FALSE(engine::log::Contains("holds no valid record"));
+}
+
+TEST_F(Player, ASaveKilledAfterTheTemporaryFileLeavesTheOldRecordInPlace) {
+    UPlayer& p = Start();
+    p.Level = 4;
+    Users().MaybeChanged();
+    const std::string good = SaveText();
+
+    Users().SetBeforeReplaceHook([](const std::string& temp) {
+        EXPECT_TRUE(fs::exists(temp));
+        throw std::runtime_error("power lost");
+    });
+    p.Level = 5;
+    Users().MaybeChanged();  // logged, not thrown: the record in memory stays
+    EXPECT_TRUE(engine::log::Contains("player record not saved to " + SavePath()));
+    EXPECT_TRUE(engine::log::Contains("power lost"));
+    EXPECT_EQ(SaveText(), good);
+
+    // The next run reads the last complete record; the stray temporary file is not read.
+    Restart();
+    EXPECT_EQ(Start().Level, 4);
+    EXPECT_TRUE(DamagedCopies().empty());
+}
+
+TEST_F(Player, ATruncatedRecordOnDiskIsNeverTakenForAPlayer) {
+    Start().Level = 6;
+    Users().MaybeChanged();
+    const std::string whole = SaveText();
+    WriteSave(whole.substr(0, whole.size() / 2));
+    Restart();
+    EXPECT_EQ(Start().Level, 1);
+    ASSERT_EQ(DamagedCopies().size(), 1u);
+    EXPECT_EQ(Read(DamagedCopies()[0]), whole.substr(0, whole.size() / 2));
+    EXPECT_NO_THROW(Quillon::Core::ReadPlayerRecord(SaveText()));
+}
+
+TEST_F(Player, UpgradeBrushStoresAWholeLevelAndSavesIt) {
+    Start();
+    Users().UpgradeBrush(3.0f);
+    EXPECT_EQ(Users().Owner().BrushLevel, 3);
+    EXPECT_EQ(Save()["BrushLevel"], 3);
+    EXPECT_THROW(Users().UpgradeBrush(2.5f), std::invalid_argument);
+    EXPECT_EQ(Users().Owner().BrushLevel, 3);
+    EXPECT_EQ(Save()["BrushLevel"], 3);
+}
+
+TEST_F(Player, SettingsSwitchesReachTheFileWhenTheGameQuits) {
+    Start().Sound = false;  // the settings window flips it and does not save
+    EXPECT_EQ(Save()["Sound"], true);
+    e().Quit();
+    EXPECT_EQ(Save()["Sound"], false);
+    Restart();
+    EXPECT_FALSE(Start().Sound);
+}
+
+TEST_F(Player, SettingsSwitchesReachTheFileWhenTheGameGoesToTheBackground) {
+    Start().Vibrate = false;
+    e().SendApplicationPause(false);  // coming back saves nothing
+    EXPECT_EQ(Save()["Vibrate"], true);
+    e().SendApplicationPause(true);
+    EXPECT_EQ(Save()["Vibrate"], false);
+}
+
+TEST_F(Player, QuittingBeforeTheRecordIsLoadedWritesNothing) {
+    Users();
+    e().Quit();
+    EXPECT_FALSE(SaveExists());
+    EXPECT_THROW(Users().Owner(), std::logic_error);
+}
+
+}  // namespace
