@@ -16,7 +16,14 @@ GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), nam
 
 GameObject::~GameObject() = default;
 
-std::string GameObject::DebugName() const { return "'" + Path() + "'"; }
+std::string GameObject::DebugName() const {
+    std::string quoted;
+    quoted.reserve(name_.size() + 2);
+    quoted += '\'';
+    quoted += Path();
+    quoted += '\'';
+    return quoted;
+}
 
 std::string GameObject::Path() const {
     std::string p = name_;
