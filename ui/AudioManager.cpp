@@ -1,0 +1,75 @@
+#include "ui/AudioManager.h"
+
+#include "core/ExNotify.h"
+#include "data/UserManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/FieldVisitor.h"
+
+namespace {
+struct AudioManagerSlot {
+    engine::Ref<AudioManager> instance;
+};
+}  // namespace
+
+AudioManager* AudioManager::Instance() {
+    engine::Engine* e = engine::Engine::CurrentOrNull();
+    return e ? e->ClassData<AudioManagerSlot>().instance.get() : nullptr;
+}
+
+void AudioManager::VisitFields(engine::FieldVisitor& f) {
+    f.List("AudioArr", AudioArr);
+    f.Bool("isMute", isMute);
+    f.Asset("DownClip", DownClip);
+    f.Asset("UpClip", UpClip);
+    f.Asset("loop", loop);
+    f.Asset("success", success);
+    f.Asset("fild", fild);
+    f.Asset("sound", sound);
+    f.Asset("Fall01", Fall01);
+    f.Asset("Fall02", Fall02);
+    f.Asset("Fall03", Fall03);
+    f.Asset("Settlement", Settlement);
+    f.Asset("InBox", InBox);
+    f.Asset("CloseBox", CloseBox);
+    f.Asset("PunchFild", PunchFild);
+    f.Asset("Horder", Horder);
+    f.Asset("OutCar", OutCar);
+    f.Asset("InCar", InCar);
+    f.Asset("UiButton", UiButton);
+    f.Asset("BeAmazed", BeAmazed);
+    f.Asset("Hand", Hand);
+    f.Asset("Cheer", Cheer);
+    f.Asset("Disappointment", Disappointment);
+}
+
+void AudioManager::OnCreate() { engine().ClassData<AudioManagerSlot>().instance = this; }
+
+void AudioManager::OnEnable() { ExNotify::Instance().RegisterNotify(CLIENT_NOTIFI_ID::SOUND_CHANGE, this, &AudioManager::HandleNotification); }
+
+void AudioManager::OnDisable() { ExNotify::Instance().UnRegisterNotify(CLIENT_NOTIFI_ID::SOUND_CHANGE, this); }
+
+void AudioManager::HandleNotification(const NotifyArgs& args) {
+    if (args.NotifyID != CLIENT_NOTIFI_ID::SOUND_CHANGE) return;
+    float volume = Quillon::Core::UserManager::Instance().Owner().Sound ? 1.0f : 0.0f;
+    for (auto& source : AudioArr)
+        if (source) source->volume = volume;
+}
+
+void AudioManager::PlayEffectSound(const Clip& clip) {
+    if (!Quillon::Core::UserManager::Instance().Owner().Sound || !clip) return;
+    for (engine::Camera* camera : engine::Camera::allCameras())
+        engine::AudioSource::PlayClipAtPoint(clip, camera->transform().position(), 1.0f);
+}
+
+void AudioManager::SwitchMuteState() {
+    bool wasMuted = isMute;
+    isMute = !isMute;
+    if (!bgmAudioSource) return;
+    if (wasMuted) bgmAudioSource->UnPause();
+    else bgmAudioSource->Pause();
+}

@@ -1,0 +1,39 @@
+#include "ui/UIBase.h"
+
+#include <stdexcept>
+
+#include "core/ExNotify.h"
+#include "engine/core/GameObject.h"
+
+namespace Quillon::UI {
+
+void UIBase::WakeUp() {
+    OnMemberVars();
+    SetInterestNotify();
+    Init();
+    Subscribe();
+    Ready();
+}
+
+void UIBase::Sleep() {
+    Unsubscribe();
+    OnClear();
+    OnMemberVars();
+}
+
+void UIBase::Show() { Subscribe(); }
+void UIBase::Hide() { Unsubscribe(); }
+
+void UIBase::Subscribe() {
+    if (!mNotificationList)
+        throw std::runtime_error("window \"" + gameObject().name() + "\" has no interest list (SetInterestNotify set none)");
+    // A window registered already is not registered twice: the bus keeps one subscription.
+    for (CLIENT_NOTIFI_ID id : *mNotificationList) ExNotify::Instance().RegisterNotify(id, this, &UIBase::HandleNotification);
+}
+
+void UIBase::Unsubscribe() {
+    if (!mNotificationList) return;
+    for (CLIENT_NOTIFI_ID id : *mNotificationList) ExNotify::Instance().UnRegisterNotify(id, this);
+}
+
+}  // namespace Quillon::UI

@@ -1,0 +1,180 @@
+#include "ui/UIManager.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/LoadingProxy.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/UIBase.h"
+
+namespace Quillon::Core {
+
+namespace {
+
+std::shared_ptr<engine::Template> LoadTemplate(const std::string& path) {
+    return engine::Engine::Current().resources().Load<engine::Template>(path);
+}
+
+engine::RectTransform* Layer(engine::GameObject& canvas, const char* name) {
+    engine::Transform* t = canvas.transform().Find(name);
+    if (!t) throw std::runtime_error(std::string("the canvas layout has no layer \"") + name + "\"");
+    auto* rect = t->gameObject().GetComponent<engine::RectTransform>();
+    if (!rect) throw std::runtime_error(std::string("the canvas layer \"") + name + "\" is not a user-interface rectangle");
+    return rect;
+}
+
+}  // namespace
+
+void UIManager::Startup() {
+    SingletonForMono<UIManager>::Startup();
+    auto canvasTemplate = LoadTemplate("Canvas");
+    if (!canvasTemplate) throw std::runtime_error("the window manager cannot start: there is no \"Canvas\" layout");
+    engine::GameObject& canvas = engine::Instantiate(*canvasTemplate);
+    canvas.SetName("Canvas");
+    mRootA = Layer(canvas, "RootA");
+    mRootB = Layer(canvas, "RootB");
+    mRootC = Layer(canvas, "RootC");
+    if (engine::Transform* cam = canvas.transform().Find("UICamera")) mUICamera = cam->gameObject().GetComponent<engine::Camera>();
+    if (!mUICamera) engine::log::Error("the canvas layout has no camera on its child \"UICamera\"");
+    auto eventTemplate = LoadTemplate("EventSystem");
+    if (!eventTemplate) throw std::runtime_error("the window manager cannot start: there is no \"EventSystem\" layout");
+    engine::GameObject& events = engine::Instantiate(*eventTemplate);
+    events.SetName("EventSystem");
+    engine::DontDestroyOnLoad(canvas);
+    engine::DontDestroyOnLoad(events);
+    UpdateUIFit();
+    Quillon::UI::LoadingProxy::SetEnterLobby([] {
+        UIManager& ui = UIManager::Instance();
+        ui.CloseAllWnd();
+        ui.OpenWndBy("EntryWnd");
+    });
+}
+
+engine::Camera* UIManager::UICamera() const { return mUICamera.get(); }
+
+engine::GameObject* UIManager::OpenWndBy(const std::string& name) { return OpenWndByRootFlag(name); }
+
+engine::GameObject* UIManager::OpenWndByRootFlag(const std::string& name) {
+    bool wasOpen = false;
+    engine::GameObject* window = OpenWnd(name, wasOpen);
+    if (!window) return nullptr;
+    window->SetActive(true);
+    auto* base = window->GetComponent<Quillon::UI::UIBase>();
+    if (wasOpen) {
+        window->transform().SetAsLastSibling();
+        base->Show();
+    } else {
+        base->WakeUp();
+    }
+    return window;
+}
+
+engine::GameObject* UIManager::OpenWnd(const std::string& name, bool& wasOpen) {
+    if (auto it = mExistMediators.find(name); it != mExistMediators.end()) {
+        if (it->second) {
+            wasOpen = true;
+            return it->second.get();
+        }
+        // Its object went with something else (a scene it was moved into): forget it.
+        mExistMediators.erase(it);
+        if (auto pos = std::find(mAllMediators.begin(), mAllMediators.end(), name); pos != mAllMediators.end())
+            mAllMediators.erase(pos);
+    }
+    wasOpen = false;
+    engine::GameObject* window = nullptr;
+    if (auto it = mPreloadingMediators.find(name); it != mPreloadingMediators.end()) {
+        window = it->second.get();
+        mPreloadingMediators.erase(it);
+    }
+    if (!window) {
+        std::string path = "UI/Windows/" + name;
+        auto layout = LoadTemplate(path);
+        if (!layout) throw std::runtime_error("window \"" + name + "\" cannot open: there is no layout " + path);
+        if (!layout->root().GetComponent<Quillon::UI::UIBase>())
+            throw std::runtime_error("window \"" + name + "\" cannot open: the root of " + path +
+                                     " carries no window behaviour");
+        if (!layout->root().GetComponent<engine::RectTransform>())
+            throw std::runtime_error("window \"" + name + "\" cannot open: the root of " + path +
+                                     " is not a user-interface rectangle");
+        window = &engine::Instantiate(*layout);
+    }
+    window->SetName(name);
+    auto* base = window->GetComponent<Quillon::UI::UIBase>();
+    engine::RectTransform* layer = nullptr;
+    switch (base->CustomFlag) {
+        case RootFlag::FRONT: layer = mRootC.get(); break;
+        case RootFlag::MIDDLE: layer = mRootB.get(); break;
+        case RootFlag::BACK: layer = mRootA.get(); break;
+    }
+    if (layer) window->transform().SetParent(&layer->transform(), false);
+    window->transform().SetAsLastSibling();
+    mExistMediators[name] = engine::Ref<engine::GameObject>(window);
+    mAllMediators.push_back(name);
+    return window;
+}
+
+void UIManager::CloseWndBy(const std::string& name) { CloseWnd(name); }
+
+bool UIManager::CheckWndOpened(const std::string& name) const { return mExistMediators.count(name) > 0; }
+
+engine::GameObject* UIManager::FindOpen(const std::string& name) const {
+    auto it = mExistMediators.find(name);
+    return it == mExistMediators.end() ? nullptr : it->second.get();
+}
+
+void UIManager::CloseWnd(const std::string& name) {
+    auto it = mExistMediators.find(name);
+    if (it == mExistMediators.end()) return;
+    engine::Ref<engine::GameObject> window = it->second;
+    if (engine::GameObject* g = window.get()) {
+        if (auto* base = g->GetComponent<Quillon::UI::UIBase>()) base->Sleep();
+        if (std::find(mDontDestory.begin(), mDontDestory.end(), name) != mDontDestory.end()) {
+            mPreloadingMediators[name] = window;
+            g->SetActive(false);
+        } else {
+            engine::Destroy(g);
+        }
+    }
+    mExistMediators.erase(name);
+    if (auto pos = std::find(mAllMediators.begin(), mAllMediators.end(), name); pos != mAllMediators.end())
+        mAllMediators.erase(pos);
+}
+
+void UIManager::CloseAllWnd() {
+    while (!mAllMediators.empty()) {
+        std::string first = mAllMediators.front();
+        size_t before = mAllMediators.size();
+        CloseWnd(first);
+        if (mAllMediators.size() == before) mAllMediators.erase(mAllMediators.begin());  // never loop forever
+    }
+}
+
+void UIManager::HideWnd(const std::string& name) {
+    auto it = mExistMediators.find(name);
+    if (it == mExistMediators.end() || !it->second) return;
+    if (auto* base = it->second->GetComponent<Quillon::UI::UIBase>()) base->Hide();
+}
+
+void UIManager::OnFrame(float) {
+    engine::Rect now = engine().platform().safeArea();
+    if (now.x != mLastSafeArea.x || now.y != mLastSafeArea.y || now.width != mLastSafeArea.width ||
+        now.height != mLastSafeArea.height)
+        UpdateUIFit();
+}
+
+void UIManager::UpdateUIFit() {
+    mLastSafeArea = engine().platform().safeArea();
+    ++mFitCount;
+    for (auto* root : {mRootA.get(), mRootB.get(), mRootC.get()})
+        if (root) root->SetOffsetMax({0.0f, 0.0f});
+}
+
+}  // namespace Quillon::Core
