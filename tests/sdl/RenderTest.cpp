@@ -248,6 +248,24 @@ TEST_F(GlRender, OpaqueMeshesHideWhatIsBehindThem) {
     EXPECT_TRUE(Near(Draw(Frame({film})).At(270, 480), {0, 255, 0}, 2));
 }
 
+TEST_F(GlRender, OpaqueSurfacesStayOpaqueWhenTheirPictureHasHoles) {
+    auto square = sdl_test::MakeSquare();
+    auto holes = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 255, 255, 0});
+    Material green;
+    green.shader = ShaderKind::Unlit;
+    green.color = Color(0, 1, 0);
+    green.mainTexture = holes;
+    RenderTexture view(540, 960);
+    CameraPass film = Filming({0, 0, -5}, {0, 0, 0}, {540, 960}, &view);
+    film.clearColor = Color(0, 0, 0, 0);  // around the square the picture is see-through
+    film.meshes.push_back({square.get(), &green, glm::scale(glm::mat4(1.0f), glm::vec3(2.0f))});
+    CameraPass screen = ScreenPass(Color(1, 0, 0, 1));
+    screen.ui.push_back(Quad({0, 0}, {540, 960}, Color(1, 1, 1), &view));
+    Picture pic = Draw(Frame({film, screen}));
+    EXPECT_TRUE(Near(pic.At(270, 480), {0, 255, 0}, 2));
+    EXPECT_TRUE(Near(pic.At(10, 10), {255, 0, 0}, 2));
+}
+
 TEST_F(GlRender, ProjectorDarkensOnlyWhatLiesInsideItsFrustum) {
     auto floor = sdl_test::MakeFloor();
     Material white;

@@ -78,7 +78,7 @@ struct MeshProgram {
     GLuint id = 0;
     bool lit = false, failed = false;
     int lights = 0, projectors = 0;
-    GLint viewProjection = -1;
+    GLint viewProjection = -1, opaque = -1;
     GLint ambient = -1, cameraPosition = -1, lightVector = -1, lightColor = -1;
     GLint projectorMatrix = -1, projectorColor = -1, projectorDirection = -1;
 };
@@ -267,6 +267,7 @@ struct GlRenderDevice::Impl {
         if (!p.id) throw std::runtime_error("the mesh shaders do not build (see the log)");
         auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
         p.viewProjection = at("u_viewProjection");
+        p.opaque = at("u_opaque");
         p.ambient = at("u_ambient");
         p.cameraPosition = at("u_cameraPosition");
         p.lightVector = at("u_lightVector");
@@ -642,6 +643,7 @@ struct GlRenderDevice::Impl {
                 prepared[g.lit] = true;
             }
             UseProgram(p->id);
+            glUniform1f(p->opaque, g.transparent ? 0.0f : 1.0f);
             BindTexture(0, g.texture);
             BindVao(g.mesh->vao);
             PointInstances(g.first);

@@ -1,10 +1,9 @@
-// GlRenderDevice: draws a frame's DrawList with OpenGL 3.3 core into the window's letter-box
-// area. Each camera pass binds its target (a RenderTexture gets its own framebuffer, colour RGBA8
-// + depth, kept in its deviceData), clears, draws opaque meshes, then transparent ones back to
-// front with blending, then its canvas items (quads, texts, clips) with blending and no depth.
-// Meshes and textures are uploaded once (textures again when their version changes); texts are
-// rasterised once per (text, size, style, wrap width) and kept while in use.
-// Limits: 8 lights and 4 projectors a pass; no shadows other than projected pictures.
+// GlRenderDevice: draws a DrawList with OpenGL 3.3 core into the window's letter-box area. Per
+// camera pass: bind the target (a RenderTexture's framebuffer lives in its deviceData), clear,
+// opaque meshes (instanced per mesh and texture), transparent ones back to front, then canvas
+// items in order with blending. Uploads happen once (textures again on a new version); texts are
+// rasterised once per text and style, whatever their colour.
+// Limits: 8 lights and 4 projectors a camera; outlines are about 1/16 of the font size wide.
 #pragma once
 
 #include <memory>

@@ -66,6 +66,7 @@ in vec2 v_uv;
 flat in vec4 v_color;
 flat in float v_gloss;
 uniform sampler2D u_mainTex;
+uniform float u_opaque;  // 1: opaque kinds write alpha 1 (a picture's holes do not show through)
 #ifdef LIT
 uniform vec3 u_ambient;
 uniform vec3 u_cameraPosition;
@@ -141,7 +142,7 @@ void main() {
 #if PROJECTORS > 3
     rgb *= projectorTint(u_projector3, v_projector[3], u_projectorColor[3], u_projectorDirection[3], n);
 #endif
-    o_color = vec4(rgb, albedo.a);
+    o_color = vec4(rgb, mix(albedo.a, 1.0, u_opaque));
 }
 )";
     return s;

@@ -203,6 +203,8 @@ TextRaster::TextRaster() : impl_(std::make_unique<Impl>()) {
     }
     if (impl_->path.empty())
         log::Error("Text: no font found (install fonts-wqy-microhei or set STAMPSHOP_FONT); texts are not drawn");
+    else if (!Covers("关卡"))
+        log::Warning("Text: the font " + impl_->path + " has no Chinese characters (install fonts-wqy-microhei)");
     else
         log::Info("Text: font " + impl_->path);
 }

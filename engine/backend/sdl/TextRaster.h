@@ -1,8 +1,8 @@
 // TextRaster: lays out and rasterises UTF-8 text with SDL2_ttf into a two-channel coverage image
 // (fill, outline), so that one image serves any colour. Lines break at "\n" and, when wrapping,
 // at spaces and between CJK characters (closing punctuation stays with the character before it).
-// The font is the first CJK-capable file of FontCandidates() that opens; without one, nothing
-// is drawn and one error is logged.
+// The font is the first file of FontCandidates() that opens (CJK ones first, a warning if only a
+// Latin one is found); without any, nothing is drawn and one error is logged.
 #pragma once
 
 #include <cstdint>
