@@ -61,7 +61,7 @@ struct SdlBackend::Impl {
     std::map<SDL_FingerID, int> fingers;  // SDL's finger ids to small ones (lowest free first)
 
     bool minimized = false, focused = true, paused = false;
-    int swapInterval = -1;
+    int requestedInterval = -1, swapInterval = 0;
     bool started = false;
     double last = 0.0, deadline = 0.0;
 
@@ -102,9 +102,9 @@ struct SdlBackend::Impl {
     }
 
     void UseSwapInterval(int interval) {
-        if (interval == swapInterval) return;
-        swapInterval = interval;
-        if (SDL_GL_SetSwapInterval(interval) != 0 && interval != 0) swapInterval = 0;  // no vsync here
+        if (interval == requestedInterval) return;
+        requestedInterval = interval;
+        swapInterval = SDL_GL_SetSwapInterval(interval) == 0 ? interval : 0;  // 0: no vsync on this driver
     }
 
     void Handle(const SDL_Event& e, Engine& engine);
