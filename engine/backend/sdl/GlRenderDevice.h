@@ -1,0 +1,57 @@
+// GlRenderDevice: draws a DrawList with OpenGL 3.3 core into the window's letter-box area. Per
+// camera pass: bind the target (a RenderTexture's framebuffer lives in its deviceData), clear,
+// opaque meshes (instanced per mesh and texture), transparent ones back to front, then canvas
+// items in order with blending. Uploads happen once (textures again on a new version); texts are
+// rasterised once per text and style, whatever their colour.
+// Limits: 8 lights and 4 projectors a camera; outlines are about 1/16 of the font size wide.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/RenderDevice.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+struct LetterBox;
+
+class GlRenderDevice final : public RenderDevice {
+public:
+    // Needs the window's OpenGL 3.3 core context to be current; throws std::runtime_error if the
+    // driver lacks a needed function or a shader does not build.
+    explicit GlRenderDevice(SDL_Window* window);
+    ~GlRenderDevice() override;
+    GlRenderDevice(const GlRenderDevice&) = delete;
+    GlRenderDevice& operator=(const GlRenderDevice&) = delete;
+
+    // Where the game's screen lies in the window's drawable (pixels); on start and on resize.
+    void SetLetterBox(const LetterBox& box, glm::ivec2 drawable);
+    glm::ivec2 screenSize() const;
+
+    void Render(const DrawList& list) override;
+    // The game's screen as last presented (the letter-box area), RGBA rows from the top.
+    bool ReadScreen(std::vector<uint8_t>& rgba, int& width, int& height) override;
+
+    struct Stats {
+        int passes = 0;
+        int meshDraws = 0;
+        int meshBatches = 0;  // instanced draw calls
+        int uiBatches = 0;
+        int textsRasterised = 0;  // this frame (the others came from the cache)
+        int cachedTexts = 0;
+    };
+    const Stats& lastFrame() const;
+    // The font file texts are drawn with (empty: none found).
+    const std::string& fontPath() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

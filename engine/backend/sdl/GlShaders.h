@@ -1,0 +1,28 @@
+// GlShaders: the backend's GLSL programs. Every source starts with kGlslVersion and uses nothing
+// desktop-only (explicit attribute and output locations, precision statements, separate
+// projector samplers), so swapping that line for "#version 300 es" ports them to OpenGL ES 3.
+// Private to engine/backend/sdl.
+#pragma once
+
+#include <string>
+
+#include "engine/backend/sdl/GlApi.h"
+
+namespace engine::gl {
+
+inline constexpr const char* kGlslVersion = "#version 330 core\n";
+inline constexpr int kMaxLights = 8;
+inline constexpr int kMaxProjectors = 4;
+
+// Mesh programs: "lit" adds ambient, half-Lambert diffuse and a little specular; one variant
+// per number of lights (0..kMaxLights, lit only) and of projectors (0..kMaxProjectors).
+std::string MeshVertexSource(int projectors);
+std::string MeshFragmentSource(bool lit, int lights, int projectors);
+// Canvas program: textured quads and two-channel text (fill and outline coverage).
+std::string UiVertexSource();
+std::string UiFragmentSource();
+
+// Compiles and links; 0 (and an error log naming `what` with the driver's message) on failure.
+GLuint BuildProgram(const char* what, const std::string& vertex, const std::string& fragment);
+
+}  // namespace engine::gl

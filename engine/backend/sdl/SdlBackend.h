@@ -1,0 +1,68 @@
+// SdlBackend: the real machine: an SDL2 window ("Stampshop", portrait 540x960 by default,
+// resizable) with an OpenGL 3.3 core context, the game's 9:16 screen letter-boxed inside it,
+// mouse, touch and keys as engine input in screen points, SDL audio, and frame pacing to the
+// platform's target frame rate. Closing the window quits the engine; minimising it or losing
+// focus pauses the application, restoring it resumes.
+// Typical use: `InstallSdlBackend(engine, {})`, then `while (!engine.quitRequested()) engine.Frame();`.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/backend/Backend.h"
+
+namespace engine {
+
+class GlRenderDevice;
+struct LetterBox;
+
+struct SdlOptions {
+    int width = 540, height = 960;  // window size (points)
+    bool hidden = false;            // no visible window (tests, screenshots)
+    bool vsync = true;              // off anyway while the platform is uncapped
+    bool audio = true;              // false: a silent sound device
+    std::string title = "Stampshop";
+};
+
+class SdlBackend final : public Backend {
+public:
+    // Null (with an error log line) when there is no video system or no OpenGL 3.3 core context.
+    static std::unique_ptr<SdlBackend> Create(const SdlOptions& options = {});
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    const char* name() const override { return "sdl"; }
+    void PollEvents(Engine& engine) override;
+    // Waits for the target frame rate (none when it is <= 0 or the platform is uncapped) and
+    // returns the real seconds since the last frame, at most a third of a second.
+    double NextFrameStep(Engine& engine) override;
+    RenderDevice* renderDevice() override;
+    AudioDevice* audioDevice() override;
+
+    GlRenderDevice& glDevice();
+    const LetterBox& letterBox() const;
+    glm::ivec2 windowSize() const;
+    uint32_t windowId() const;  // SDL's number for the window, as its events carry it
+    // Resizes the window as a person dragging its border would (the layout follows at once).
+    void SetWindowSize(int width, int height);
+    // Tells the engine the size of the game's screen (the letter-box area); done on every
+    // resize and at each frame's event poll, so call it only before the first frame.
+    void ApplyScreenSize(Engine& engine);
+
+private:
+    SdlBackend();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// SdlBackend::Create as a plain Backend.
+std::unique_ptr<Backend> MakeSdlBackend(const SdlOptions& options = {});
+// Creates the backend, gives the engine its screen size and installs it on the engine. False
+// (logged) when no window can be made; the engine then keeps the backend it had.
+bool InstallSdlBackend(Engine& engine, const SdlOptions& options = {});
+
+}  // namespace engine

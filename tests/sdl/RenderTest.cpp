@@ -1,0 +1,373 @@
+// The OpenGL device draws hand-made draw lists offscreen; the tests read the screen back and
+// look at pixels (y from the bottom). The first test is the tour: a lit box filmed into a render
+// texture, shown on the screen through a quad, with a Chinese text and two overlapping quads.
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "SdlTestSupport.h"
+#include "engine/backend/sdl/GlRenderDevice.h"
+#include "engine/backend/sdl/LetterBox.h"
+#include "engine/backend/sdl/Screenshot.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+
+using namespace engine;
+using sdl_test::Picture;
+
+namespace {
+
+const Color kSky{0.19f, 0.30f, 0.47f, 1.0f};
+
+// The engine's cameras: a left-handed look-at, mirrored in z for GL.
+CameraPass Filming(glm::vec3 eye, glm::vec3 at, glm::ivec2 size, const RenderTexture* target) {
+    CameraPass pass;
+    pass.target = target;
+    pass.viewport = {0, 0, size.x, size.y};
+    pass.clearColor = kSky;
+    pass.cameraPosition = eye;
+    pass.view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::lookAtLH(eye, at, glm::vec3(0, 1, 0));
+    pass.projection = glm::perspective(glm::radians(45.0f), float(size.x) / float(size.y), 0.3f, 100.0f);
+    return pass;
+}
+
+UIQuad Quad(glm::vec2 lo, glm::vec2 hi, Color c, const Texture* texture = nullptr, glm::vec4 uv = {0, 0, 1, 1}) {
+    UIQuad q;
+    q.corners[0] = {lo.x, lo.y};
+    q.corners[1] = {hi.x, lo.y};
+    q.corners[2] = {hi.x, hi.y};
+    q.corners[3] = {lo.x, hi.y};
+    q.uvs[0] = {uv.x, uv.y};
+    q.uvs[1] = {uv.z, uv.y};
+    q.uvs[2] = {uv.z, uv.w};
+    q.uvs[3] = {uv.x, uv.w};
+    q.color = c;
+    q.texture = texture;
+    return q;
+}
+
+UIText Text(std::string s, glm::vec2 lo, glm::vec2 hi, float size, Color c, TextAlign align = TextAlign::MiddleCenter) {
+    UIText t;
+    t.text = std::move(s);
+    t.min = lo;
+    t.max = hi;
+    t.fontSize = size;
+    t.color = c;
+    t.align = align;
+    return t;
+}
+
+CameraPass ScreenPass(Color clear = {0.1f, 0.1f, 0.1f, 1.0f}) {
+    CameraPass pass;
+    pass.viewport = {0, 0, 540, 960};
+    pass.clearColor = clear;
+    return pass;
+}
+
+bool Near(glm::ivec4 p, glm::ivec3 want, int tolerance = 12) {
+    return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance && std::abs(p.b - want.b) <= tolerance;
+}
+
+bool Whitish(glm::ivec4 p) { return p.r > 190 && p.g > 190 && p.b > 190; }
+
+int Luma(glm::ivec4 p) { return (p.r * 3 + p.g * 6 + p.b) / 10; }
+
+struct TextPixels {
+    int inside = 0, outside = 0;
+    glm::ivec2 lo{100000}, hi{-1};
+};
+
+TextPixels CountWhitish(const Picture& pic, glm::ivec2 lo, glm::ivec2 hi) {
+    TextPixels t;
+    for (int y = 0; y < pic.height; ++y)
+        for (int x = 0; x < pic.width; ++x) {
+            if (!Whitish(pic.At(x, y))) continue;
+            bool in = x >= lo.x && x < hi.x && y >= lo.y && y < hi.y;
+            (in ? t.inside : t.outside)++;
+            if (in) {
+                t.lo = glm::min(t.lo, glm::ivec2(x, y));
+                t.hi = glm::max(t.hi, glm::ivec2(x, y));
+            }
+        }
+    return t;
+}
+
+class GlRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend_ = sdl_test::MakeHiddenBackend();
+        ASSERT_TRUE(backend_) << "no offscreen OpenGL 3.3 window";
+    }
+    GlRenderDevice& device() { return backend_->glDevice(); }
+    Picture Draw(const DrawList& list) {
+        device().Render(list);
+        return sdl_test::ReadScreen(device());
+    }
+    static DrawList Frame(std::vector<CameraPass> passes) {
+        DrawList list;
+        list.screen = {540, 960};
+        list.passes = std::move(passes);
+        return list;
+    }
+    std::unique_ptr<SdlBackend> backend_;
+};
+
+TEST_F(GlRender, LitBoxThroughRenderTextureWithChineseTextAndOverlappingQuads) {
+    auto box = sdl_test::MakeBox();
+    Material orange;
+    orange.color = Color(1.0f, 0.55f, 0.2f);
+    RenderTexture view(540, 960);
+
+    CameraPass film = Filming({0, 3.0f, -6.0f}, {0, 0, 0}, {540, 960}, &view);
+    glm::mat4 model = glm::rotate(glm::mat4(1.0f), glm::radians(35.0f), glm::vec3(0, 1, 0)) * glm::scale(glm::mat4(1.0f), glm::vec3(1.5f));
+    film.meshes.push_back({box.get(), &orange, model});
+    LightDraw sun;
+    sun.direction = glm::normalize(glm::vec3(0.5f, -1.0f, 0.8f));
+    LightDraw lamp;
+    lamp.directional = false;
+    lamp.position = {-2, 2, -2};
+    lamp.color = Color(0.6f, 0.7f, 1.0f);
+    lamp.range = 8;
+    film.lights = {sun, lamp};
+
+    CameraPass screen = ScreenPass();
+    screen.ui.push_back(Quad({0, 0}, {540, 960}, Color(1, 1, 1), &view));
+    screen.ui.push_back(Text("第1关 冲床等级上限！", {20, 820}, {520, 900}, 40, Color(1, 1, 1)));
+    screen.ui.push_back(Quad({100, 20}, {300, 120}, Color(1, 0, 0)));
+    screen.ui.push_back(Quad({200, 70}, {400, 170}, Color(0, 1, 0)));
+
+    Picture pic = Draw(Frame({film, screen}));
+    ASSERT_EQ(pic.width, 540);
+    ASSERT_EQ(pic.height, 960);
+    EXPECT_TRUE(SaveRgbaPng(sdl_test::OutputPath("sdl_render_tour.png"), pic.width, pic.height, pic.rgba));
+
+    // The box: many pixels unlike the sky, in several shades (its faces are lit differently).
+    glm::ivec3 sky(int(kSky.r * 255 + 0.5f), int(kSky.g * 255 + 0.5f), int(kSky.b * 255 + 0.5f));
+    EXPECT_TRUE(Near(pic.At(10, 500), sky, 3)) << "the render texture's clear colour shows around the box";
+    int boxPixels = 0, darkest = 255, brightest = 0;
+    std::set<int> shades;
+    for (int y = 300; y < 700; ++y)
+        for (int x = 100; x < 440; ++x) {
+            glm::ivec4 p = pic.At(x, y);
+            if (Near(p, sky, 30)) continue;
+            ++boxPixels;
+            darkest = std::min(darkest, Luma(p));
+            brightest = std::max(brightest, Luma(p));
+            shades.insert(Luma(p) / 16);
+        }
+    EXPECT_GT(boxPixels, 20000);
+    EXPECT_GT(brightest - darkest, 40) << "the faces are shaded, not one flat colour";
+    EXPECT_GE(shades.size(), 3u);
+
+    // The text: plenty of white inside its rectangle, spread over its width; hardly any outside.
+    TextPixels text = CountWhitish(pic, {20, 820}, {520, 900});
+    EXPECT_GT(text.inside, 1500);
+    EXPECT_LT(text.outside, 100);
+    EXPECT_GT(text.hi.x - text.lo.x, 300) << "ten characters at 40 px";
+    EXPECT_NEAR((text.lo.x + text.hi.x) / 2, 270, 12) << "centred";
+
+    // The quads: the front one (green, drawn later) covers the back one where they overlap.
+    EXPECT_TRUE(Near(pic.At(150, 40), {255, 0, 0}, 2));
+    EXPECT_TRUE(Near(pic.At(250, 95), {0, 255, 0}, 2));
+    EXPECT_TRUE(Near(pic.At(350, 150), {0, 255, 0}, 2));
+}
+
+TEST_F(GlRender, TextureRowsFromTheTopShowUprightAndSpritesPickTheirPart) {
+    // 2x2: top row red, bottom row blue (rows from the top in memory).
+    Texture tex(2, 2, {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255});
+    tex.filterLinear = false;
+    auto shared = std::make_shared<Texture>(tex);
+    Sprite topHalf(shared, {0, 1, 2, 1});  // y from the bottom: the upper row
+    CameraPass screen = ScreenPass();
+    screen.ui.push_back(Quad({0, 0}, {200, 200}, Color(1, 1, 1), shared.get()));
+    screen.ui.push_back(Quad({300, 0}, {400, 100}, Color(1, 1, 1), shared.get(), topHalf.uv()));
+    Picture pic = Draw(Frame({screen}));
+    EXPECT_TRUE(Near(pic.At(100, 180), {255, 0, 0}, 2)) << "the picture's top row is at the quad's top";
+    EXPECT_TRUE(Near(pic.At(100, 20), {0, 0, 255}, 2));
+    EXPECT_TRUE(Near(pic.At(350, 10), {255, 0, 0}, 2)) << "the sprite of the upper row is red all over";
+    EXPECT_TRUE(Near(pic.At(350, 90), {255, 0, 0}, 2));
+}
+
+TEST_F(GlRender, ChangedPixelsAreUploadedAgain) {
+    auto tex = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 0, 0, 255});
+    CameraPass screen = ScreenPass();
+    screen.ui.push_back(Quad({0, 0}, {100, 100}, Color(1, 1, 1), tex.get()));
+    EXPECT_TRUE(Near(Draw(Frame({screen})).At(50, 50), {255, 0, 0}, 2));
+    tex->SetPixels(1, 1, {0, 0, 255, 255});
+    EXPECT_TRUE(Near(Draw(Frame({screen})).At(50, 50), {0, 0, 255}, 2));
+}
+
+TEST_F(GlRender, ClipLimitsTheItemsThatFollowUntilItEnds) {
+    CameraPass screen = ScreenPass({0, 0, 0, 1});
+    UIClip clip;
+    clip.enabled = true;
+    clip.min = {100, 100};
+    clip.max = {200, 200};
+    screen.ui.push_back(clip);
+    screen.ui.push_back(Quad({0, 0}, {540, 960}, Color(1, 0, 0)));
+    screen.ui.push_back(UIClip{});
+    screen.ui.push_back(Quad({300, 300}, {400, 400}, Color(0, 1, 0)));
+    Picture pic = Draw(Frame({screen}));
+    EXPECT_TRUE(Near(pic.At(150, 150), {255, 0, 0}, 2));
+    EXPECT_TRUE(Near(pic.At(250, 150), {0, 0, 0}, 2)) << "clipped away";
+    EXPECT_TRUE(Near(pic.At(150, 250), {0, 0, 0}, 2));
+    EXPECT_TRUE(Near(pic.At(350, 350), {0, 255, 0}, 2)) << "an empty clip ends clipping";
+}
+
+TEST_F(GlRender, TransparentMeshesBlendBackToFrontWhateverTheirOrder) {
+    auto square = sdl_test::MakeSquare();
+    Material nearGreen, farBlue;
+    nearGreen.shader = farBlue.shader = ShaderKind::UnlitTransparent;
+    nearGreen.color = Color(0, 1, 0, 0.5f);
+    farBlue.color = Color(0, 0, 1, 0.5f);
+    CameraPass film = Filming({0, 0, -5}, {0, 0, 0}, {540, 960}, nullptr);
+    film.clearColor = Color(0, 0, 0, 1);
+    glm::mat4 big = glm::scale(glm::mat4(1.0f), glm::vec3(3.0f));
+    // Submitted near first: unsorted, the far one would land on top.
+    film.meshes.push_back({square.get(), &nearGreen, glm::translate(glm::mat4(1.0f), {0, 0, -1}) * big});
+    film.meshes.push_back({square.get(), &farBlue, glm::translate(glm::mat4(1.0f), {0, 0, 1}) * big});
+    glm::ivec4 p = Draw(Frame({film})).At(270, 480);
+    EXPECT_NEAR(p.g, 128, 6);
+    EXPECT_NEAR(p.b, 64, 6);
+}
+
+TEST_F(GlRender, OpaqueMeshesHideWhatIsBehindThem) {
+    auto square = sdl_test::MakeSquare();
+    Material red, green;
+    red.shader = green.shader = ShaderKind::Unlit;
+    red.color = Color(1, 0, 0);
+    green.color = Color(0, 1, 0);
+    CameraPass film = Filming({0, 0, -5}, {0, 0, 0}, {540, 960}, nullptr);
+    glm::mat4 big = glm::scale(glm::mat4(1.0f), glm::vec3(2.0f));
+    film.meshes.push_back({square.get(), &green, glm::translate(glm::mat4(1.0f), {0, 0, -1}) * big});  // nearer, first
+    film.meshes.push_back({square.get(), &red, glm::translate(glm::mat4(1.0f), {0, 0, 1}) * big});
+    EXPECT_TRUE(Near(Draw(Frame({film})).At(270, 480), {0, 255, 0}, 2));
+}
+
+TEST_F(GlRender, OpaqueSurfacesStayOpaqueWhenTheirPictureHasHoles) {
+    auto square = sdl_test::MakeSquare();
+    auto holes = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 255, 255, 0});
+    Material green;
+    green.shader = ShaderKind::Unlit;
+    green.color = Color(0, 1, 0);
+    green.mainTexture = holes;
+    RenderTexture view(540, 960);
+    CameraPass film = Filming({0, 0, -5}, {0, 0, 0}, {540, 960}, &view);
+    film.clearColor = Color(0, 0, 0, 0);  // around the square the picture is see-through
+    film.meshes.push_back({square.get(), &green, glm::scale(glm::mat4(1.0f), glm::vec3(2.0f))});
+    CameraPass screen = ScreenPass(Color(1, 0, 0, 1));
+    screen.ui.push_back(Quad({0, 0}, {540, 960}, Color(1, 1, 1), &view));
+    Picture pic = Draw(Frame({film, screen}));
+    EXPECT_TRUE(Near(pic.At(270, 480), {0, 255, 0}, 2));
+    EXPECT_TRUE(Near(pic.At(10, 10), {255, 0, 0}, 2));
+}
+
+TEST_F(GlRender, ProjectorDarkensOnlyWhatLiesInsideItsFrustum) {
+    auto floor = sdl_test::MakeFloor();
+    Material white;
+    white.shader = ShaderKind::Unlit;
+    CameraPass film = Filming({0, 6, -0.01f}, {0, 0, 0}, {540, 960}, nullptr);  // looking down
+    film.meshes.push_back({floor.get(), &white, glm::scale(glm::mat4(1.0f), glm::vec3(8.0f))});
+    Texture shadow(1, 1, {0, 0, 0, 255});
+    ProjectorDraw projector;
+    glm::mat4 projectorView = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) *
+                              glm::lookAtLH(glm::vec3(0, 3, 0), glm::vec3(0, 0, 0), glm::vec3(0, 0, 1));
+    projector.viewProjection = glm::ortho(-0.5f, 0.5f, -0.5f, 0.5f, 0.1f, 10.0f) * projectorView;
+    projector.texture = &shadow;
+    projector.color = Color(1, 1, 1, 0.5f);  // half strength
+    film.projectors.push_back(projector);
+    Picture pic = Draw(Frame({film}));
+    EXPECT_TRUE(Near(pic.At(270, 480), {128, 128, 128}, 6)) << "under the projector";
+    EXPECT_TRUE(Near(pic.At(60, 480), {255, 255, 255}, 2)) << "outside its frustum";
+}
+
+TEST_F(GlRender, TextSitsWhereItsAlignmentPutsIt) {
+    struct Case {
+        TextAlign align;
+        bool left, top;
+    } cases[] = {{TextAlign::UpperLeft, true, true}, {TextAlign::LowerRight, false, false}, {TextAlign::UpperRight, false, true},
+                 {TextAlign::LowerLeft, true, false}};
+    for (const Case& c : cases) {
+        CameraPass screen = ScreenPass({0, 0, 0, 1});
+        screen.ui.push_back(Text("Go", {100, 100}, {440, 500}, 30, Color(1, 1, 1), c.align));
+        TextPixels t = CountWhitish(Draw(Frame({screen})), {100, 100}, {440, 500});
+        ASSERT_GT(t.inside, 50) << int(c.align);
+        EXPECT_EQ(t.outside, 0) << int(c.align);
+        EXPECT_TRUE(c.left ? t.lo.x < 110 : t.hi.x > 430) << int(c.align);
+        EXPECT_TRUE(c.top ? t.hi.y > 470 : t.lo.y < 110) << int(c.align);
+    }
+}
+
+TEST_F(GlRender, TextOutlineSurroundsTheFill) {
+    CameraPass screen = ScreenPass({0, 0, 0, 1});
+    UIText t = Text("口", {0, 0}, {540, 960}, 120, Color(1, 1, 1));
+    t.outline = Color(1, 0, 0, 1);
+    screen.ui.push_back(t);
+    Picture pic = Draw(Frame({screen}));
+    int white = 0, red = 0;
+    for (int y = 0; y < pic.height; ++y)
+        for (int x = 0; x < pic.width; ++x) {
+            glm::ivec4 p = pic.At(x, y);
+            white += Whitish(p);
+            red += p.r > 200 && p.g < 60 && p.b < 60;
+        }
+    EXPECT_GT(white, 500);
+    EXPECT_GT(red, 300);
+}
+
+TEST_F(GlRender, TextsAreRasterisedOnceAndReused) {
+    CameraPass screen = ScreenPass();
+    screen.ui.push_back(Text("金币 123", {0, 0}, {540, 100}, 32, Color(1, 1, 1)));
+    screen.ui.push_back(Text("金币 123", {0, 200}, {540, 300}, 32, Color(1, 0, 0)));  // other colour, same picture
+    device().Render(Frame({screen}));
+    EXPECT_EQ(device().lastFrame().textsRasterised, 1);
+    device().Render(Frame({screen}));
+    EXPECT_EQ(device().lastFrame().textsRasterised, 0);
+    EXPECT_EQ(device().lastFrame().cachedTexts, 1);
+}
+
+TEST_F(GlRender, ReleasedRenderTextureIsMadeAgainOnItsNextUse) {
+    RenderTexture rt(64, 64);
+    CameraPass film;
+    film.target = &rt;
+    film.viewport = {0, 0, 64, 64};
+    film.clearColor = Color(0, 0, 1, 1);
+    CameraPass screen = ScreenPass();
+    screen.ui.push_back(Quad({0, 0}, {100, 100}, Color(1, 1, 1), &rt));
+    EXPECT_TRUE(Near(Draw(Frame({film, screen})).At(50, 50), {0, 0, 255}, 2));
+    rt.Release();
+    film.clearColor = Color(1, 1, 0, 1);
+    EXPECT_TRUE(Near(Draw(Frame({film, screen})).At(50, 50), {255, 255, 0}, 2));
+}
+
+TEST_F(GlRender, WideWindowKeepsTheScreenAtNineBySixteen) {
+    backend_->SetWindowSize(1000, 960);
+    EXPECT_EQ(device().screenSize(), glm::ivec2(540, 960));
+    CameraPass screen = ScreenPass(Color(1, 1, 1, 1));
+    Picture pic = Draw(Frame({screen}));
+    EXPECT_EQ(pic.width, 540);
+    EXPECT_TRUE(Near(pic.At(0, 0), {255, 255, 255}, 1));
+    EXPECT_TRUE(Near(pic.At(539, 959), {255, 255, 255}, 1));
+}
+
+TEST_F(GlRender, ScreenshotIsAPngFile) {
+    CameraPass screen = ScreenPass(Color(0, 0.5f, 0, 1));
+    device().Render(Frame({screen}));
+    std::string file = sdl_test::OutputPath("sdl_screenshot_test.png");
+    std::remove(file.c_str());
+    ASSERT_TRUE(WriteScreenshotPng(device(), file));
+    FILE* f = std::fopen(file.c_str(), "rb");
+    ASSERT_TRUE(f);
+    unsigned char magic[8] = {};
+    EXPECT_EQ(std::fread(magic, 1, 8, f), 8u);
+    std::fclose(f);
+    EXPECT_EQ(magic[1], 'P');
+    EXPECT_EQ(magic[2], 'N');
+    EXPECT_EQ(magic[3], 'G');
+}
+
+}  // namespace
