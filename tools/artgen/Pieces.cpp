@@ -14,9 +14,7 @@ Sdf Placed(const Sdf& unit, Vec2 centre, float radius) {
     return [=](Vec2 p) { return unit((p - centre) / radius) * radius; };
 }
 
-Sdf HeartUnit(Vec2 centre, float size, float angle) {
-    return Offset(Polygon(Transformed(HeartPoints(centre, size * 0.94f), centre, angle, 1.0f, {})), size * 0.03f);
-}
+Sdf HeartUnit(Vec2 centre, float size, float angle) { return Rotate(Heart(centre, size, size * 0.05f), centre, angle); }
 
 std::vector<Vec2> DiamondPoints() {
     return {{-0.46f, -0.74f}, {0.46f, -0.74f}, {0.98f, -0.24f}, {0.0f, 0.96f}, {-0.98f, -0.24f}};
@@ -47,11 +45,15 @@ std::vector<Sdf> UnitParts(const std::string& name) {
         return {Offset(Polygon(Transformed(pts, {0, 0}, 0.0f, 0.93f, {})), 0.06f)};
     }
     if (name == "Clover") {
-        std::vector<Sdf> parts{Polyline({{0.0f, 0.15f}, {0.06f, 0.62f}, {0.24f, 0.98f}}, 0.10f)};
+        // The stem, and a cross under the leaves that closes the slits between them.
+        const Vec2 m{0, -0.03f};
+        std::vector<Sdf> parts{Union({Polyline({{0.0f, 0.15f}, {0.06f, 0.62f}, {0.24f, 0.98f}}, 0.10f), Circle(m, 0.22f),
+                                      Capsule(m - Vec2{0.34f, 0}, m + Vec2{0.34f, 0}, 0.07f),
+                                      Capsule(m - Vec2{0, 0.34f}, m + Vec2{0, 0.34f}, 0.07f)})};
         for (int i = 0; i < 4; ++i) {
             // Each leaf is a heart whose tip points at the middle.
             const float angle = kPi * 0.25f + kPi * 0.5f * static_cast<float>(i);
-            parts.push_back(HeartUnit(Rotated({0, -0.47f}, angle) + Vec2{0, -0.04f}, 1.0f, angle));
+            parts.push_back(HeartUnit(Rotated({0, -0.46f}, angle) + Vec2{0, -0.03f}, 1.0f, angle));
         }
         return parts;
     }
@@ -203,7 +205,7 @@ void PaintPieceToken(Image& img, const std::string& name, Color color, Vec2 cent
         img.Fill(outer, Solid(OutlineFor(color)));
         GlossyLook part = look;
         part.shadow = false, part.outline = 2.5f * px, part.bevel = 11.0f * px, part.glossInset = 6.0f * px;
-        part.outlineColor = OutlineFor(color);
+        part.outlineColor = OutlineFor(color), part.specular = 0.0f;
         for (size_t i = 0; i < u.parts.size(); ++i) {
             const Color tone = i == 0 ? Darker(color, 0.12f) : color;
             GlossyBody(img, Cached(Placed(u.parts[i], origin, radius), w, h), tone, part);

@@ -28,6 +28,14 @@ Color Lighter(Color c, float t) {
 
 Color Darker(Color c, float t) { return {c.r * (1.0f - t), c.g * (1.0f - t), c.b * (1.0f - t), c.a}; }
 
+Color Shadowed(Color c, float t) {
+    // Saturated colours shift warm and deep; greys and whites go a cool, slightly blue grey.
+    const float saturation = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+    const Color warm{c.r * 0.70f, c.g * 0.50f, c.b * 0.74f, c.a};
+    const Color cool{c.r * 0.62f, c.g * 0.65f, c.b * 0.74f, c.a};
+    return Mix(c, Mix(cool, warm, Clamp01(saturation * 2.5f)), Clamp01(t * 2.5f));
+}
+
 Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
 
 Color Greyed(Color c, float keep) {

@@ -56,6 +56,8 @@ Color Hex(uint32_t rgb, float alpha = 1.0f);
 Color Mix(Color a, Color b, float t);
 Color Lighter(Color c, float t);  // toward white by t, alpha kept
 Color Darker(Color c, float t);   // toward black by t, alpha kept
+// Toward a deep, warmer shade (yellow turns orange, not olive), as painted shadows do.
+Color Shadowed(Color c, float t);
 Color WithAlpha(Color c, float alpha);
 // A greyed version (for "off" states): luminance mixed back with a little of the colour.
 Color Greyed(Color c, float keep = 0.15f);

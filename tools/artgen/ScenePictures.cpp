@@ -209,7 +209,6 @@ Image Face(const FaceLook& f) {
     img.FillAll(Solid(f.skin));
     // A soft shade toward the edges makes the flat square read as a rounded head.
     img.FillAll(Radial({64, 64}, 92, {{0.0f, {0, 0, 0, 0}}, {0.72f, {0, 0, 0, 0}}, {1.0f, WithAlpha(Darker(f.skin, 0.35f), 0.8f)}}));
-    for (float x : {0.0f, 1.0f}) img.Fill(Circle({x * S, 62}, 13), Solid(Darker(f.skin, 0.08f)));  // ears
     const Color blush = Hex(0xFF7F8A);
     img.Fill(Ellipse({34, 84}, {11, 6}), Solid(blush), 0.35f);
     img.Fill(Ellipse({94, 84}, {11, 6}), Solid(blush), 0.35f);
@@ -245,14 +244,12 @@ Image Face(const FaceLook& f) {
             break;
         }
         case 1:
-            hair = Union({Rect(-10, -10, S + 10, 24), Offset(Polygon({{-10, 20}, {84, 18}, {42, 40}, {6, 50}, {-10, 58}}), 4),
-                          Offset(Polygon({{88, 18}, {S + 10, 18}, {S + 10, 50}, {112, 34}}), 4)});
+            // A fringe swept from the left, parted above the right eye.
+            hair = Union({Rect(-10, -10, S + 10, 20), Ellipse({34, 14}, {66, 32}), Ellipse({114, 12}, {26, 24})});
             break;
         case 2: {
             std::vector<Sdf> parts{Rect(-10, -10, S + 10, 22)};
             for (int i = 0; i < 8; ++i) parts.push_back(Circle({i * 18.0f + 1.0f, 26.0f + (i % 2) * 5.0f}, 12));
-            parts.push_back(Circle({-2, 52}, 12));
-            parts.push_back(Circle({S + 2.0f, 52}, 12));
             hair = Union(std::move(parts));
             break;
         }
@@ -282,7 +279,7 @@ Image Face(const FaceLook& f) {
         DropShadow(img, visor, {0, 4}, 3, 0.35f);
         img.Fill(visor, Solid(Darker(cap, 0.35f)));
     } else {
-        img.Fill(Intersect(h, Arc({64, 70}, 58, -kPi * 0.5f - 0.25f, 0.35f, 2.5f)), Solid({1, 1, 1, 1}), 0.30f);
+        img.Fill(Intersect(h, Arc({64, 70}, 58, -kPi * 0.5f - 0.25f, 0.30f, 2.0f)), Solid({1, 1, 1, 1}), 0.16f);
     }
     return img;
 }

@@ -117,23 +117,6 @@ std::vector<Vec2> StarPoints(Vec2 centre, float outer, float inner, int tips, fl
     return out;
 }
 
-std::vector<Vec2> HeartPoints(Vec2 centre, float size, int count) {
-    // The classic heart curve: x = 16 sin^3 t, y = 13 cos t - 5 cos 2t - 2 cos 3t - cos 4t.
-    std::vector<Vec2> raw;
-    float y0 = 1e9f, y1 = -1e9f;
-    for (int i = 0; i < count; ++i) {
-        const float t = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(count);
-        const float s = std::sin(t);
-        const Vec2 q{16.0f * s * s * s,
-                     -(13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) - std::cos(4 * t))};
-        y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
-        raw.push_back(q);
-    }
-    const float scale = size / 32.0f, mid = (y0 + y1) * 0.5f;
-    for (Vec2& q : raw) q = centre + Vec2{q.x, q.y - mid} * scale;
-    return raw;
-}
-
 std::vector<Vec2> Transformed(std::vector<Vec2> points, Vec2 pivot, float angle, float scale, Vec2 move) {
     for (Vec2& p : points) p = pivot + Rotated(p - pivot, angle) * scale + move;
     return points;
@@ -170,6 +153,26 @@ Sdf Crescent(Vec2 centre, float radius, Vec2 cutCentre, float cutRadius, float r
     if (Dot(FromAngle(s + delta * 0.5f), -u) < 0.0f) delta += delta > 0.0f ? -2.0f * kPi : 2.0f * kPi;
     for (int i = 1; i < steps; ++i) pts.push_back(cutCentre + FromAngle(s + delta * static_cast<float>(i) / steps) * rb);
     return Offset(Polygon(std::move(pts)), round);
+}
+
+Sdf Heart(Vec2 centre, float size, float round) {
+    // Two lobes and the lines that touch them from the tip, all shrunk by `round` and then grown
+    // back, which rounds the tip. Unit frame: 1.92 wide, 1.70 tall, centred.
+    const float k = size / 1.92f, r = round / k;
+    const float lobe = 0.50f - r;
+    const Vec2 tip{0.0f, 0.92f - r * 1.6f};
+    std::vector<Vec2> touch;
+    for (float side : {-1.0f, 1.0f}) {
+        const Vec2 c{0.46f * side, -0.28f};
+        const Vec2 toC = c - tip;
+        const float d = Length(toC), a = std::asin(lobe / d), reach = std::sqrt(d * d - lobe * lobe);
+        const Vec2 p1 = tip + Rotated(toC / d, a) * reach, p2 = tip + Rotated(toC / d, -a) * reach;
+        touch.push_back(side * p1.x > side * p2.x ? p1 : p2);
+    }
+    const Sdf unit = Union({Circle({-0.46f, -0.28f}, lobe), Circle({0.46f, -0.28f}, lobe),
+                            Polygon({tip, touch[1], {0.46f, -0.28f}, {-0.46f, -0.28f}, touch[0]})});
+    const Vec2 mid{0.0f, (0.92f - 0.78f) * 0.5f};
+    return [=](Vec2 p) { return (unit((p - centre) / k + mid) - r) * k; };
 }
 
 Sdf Gear(Vec2 centre, float outer, float root, int teeth, float holeRadius, float round) {
@@ -243,12 +246,81 @@ Sdf Edge(const Sdf& shape, float halfWidth) {
     return [=](Vec2 p) { return std::abs(shape(p)) - halfWidth; };
 }
 
+namespace {
+
+// Squared distance transform of one line (Felzenszwalb and Huttenlocher's lower envelope).
+void DistanceLine(const float* f, int n, float* out, std::vector<int>& v, std::vector<float>& z) {
+    v.assign(static_cast<size_t>(n), 0);
+    z.assign(static_cast<size_t>(n) + 1, 0.0f);
+    const auto meet = [&](int q, int p) {
+        return ((f[q] + static_cast<float>(q * q)) - (f[p] + static_cast<float>(p * p))) / static_cast<float>(2 * (q - p));
+    };
+    size_t k = 0;
+    z[0] = -1e30f, z[1] = 1e30f;
+    for (int q = 1; q < n; ++q) {
+        float s = meet(q, v[k]);
+        while (s <= z[k]) s = meet(q, v[--k]);
+        ++k;
+        v[k] = q, z[k] = s, z[k + 1] = 1e30f;
+    }
+    k = 0;
+    for (int q = 0; q < n; ++q) {
+        while (z[k + 1] < static_cast<float>(q)) ++k;
+        const int p = v[k];
+        out[q] = static_cast<float>((q - p) * (q - p)) + f[p];
+    }
+}
+
+// Squared distance from each grid point to the nearest point where `target` is true.
+std::vector<float> DistanceTransform(const std::vector<bool>& target, int w, int h) {
+    constexpr float kFar = 1e12f;
+    std::vector<float> d(static_cast<size_t>(w) * h), line(static_cast<size_t>(std::max(w, h))), out(line.size());
+    std::vector<int> v;
+    std::vector<float> z;
+    for (size_t i = 0; i < d.size(); ++i) d[i] = target[i] ? 0.0f : kFar;
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) line[static_cast<size_t>(y)] = d[static_cast<size_t>(y) * w + x];
+        DistanceLine(line.data(), h, out.data(), v, z);
+        for (int y = 0; y < h; ++y) d[static_cast<size_t>(y) * w + x] = out[static_cast<size_t>(y)];
+    }
+    for (int y = 0; y < h; ++y) {
+        DistanceLine(&d[static_cast<size_t>(y) * w], w, out.data(), v, z);
+        std::copy_n(out.data(), w, &d[static_cast<size_t>(y) * w]);
+    }
+    return d;
+}
+
+}  // namespace
+
 Sdf Cached(const Sdf& shape, int width, int height) {
     constexpr int kMargin = 24;
     const int w = width + 2 * kMargin, h = height + 2 * kMargin;
     auto grid = std::make_shared<std::vector<float>>(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) (*grid)[static_cast<size_t>(y) * w + x] = shape(Centre(x - kMargin, y - kMargin));
+    std::vector<bool> inside(grid->size()), outside(grid->size());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y) * w + x;
+            (*grid)[i] = shape(Centre(x - kMargin, y - kMargin));
+            inside[i] = (*grid)[i] < 0.0f;
+            outside[i] = !inside[i];
+        }
+    }
+    // Unions and cuts give too small a distance where parts meet; a distance transform of the
+    // sampled inside and outside finds those places and mends them. Exact shapes keep their
+    // smooth distances (the transform is only trusted where it differs by over a pixel).
+    const std::vector<float> toOutside = DistanceTransform(outside, w, h);
+    const std::vector<float> toInside = DistanceTransform(inside, w, h);
+    for (size_t i = 0; i < grid->size(); ++i) {
+        float& d = (*grid)[i];
+        if (toOutside[i] > 1e11f || toInside[i] > 1e11f) continue;  // nothing of the other kind
+        if (inside[i]) {
+            const float depth = std::sqrt(toOutside[i]) - 0.5f;
+            if (depth - (-d) > 1.0f) d = -depth;
+        } else {
+            const float gap = std::sqrt(toInside[i]) - 0.5f;
+            if (gap - d > 1.0f) d = gap;
+        }
+    }
     return [grid, w, h](Vec2 p) {
         const float gx = p.x - 0.5f + kMargin, gy = p.y - 0.5f + kMargin;
         const float cx = std::clamp(gx, 0.0f, static_cast<float>(w - 1));

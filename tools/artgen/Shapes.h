@@ -31,8 +31,6 @@ Sdf Polyline(std::vector<Vec2> points, float halfWidth);
 // Point lists (screen coordinates, y down; rotation 0 puts a corner straight up).
 std::vector<Vec2> RegularPoints(Vec2 centre, float radius, int corners, float rotation = 0.0f);
 std::vector<Vec2> StarPoints(Vec2 centre, float outer, float inner, int tips, float rotation = 0.0f);
-// A heart whose widest span is `size` wide, tip pointing down.
-std::vector<Vec2> HeartPoints(Vec2 centre, float size, int count = 96);
 std::vector<Vec2> Transformed(std::vector<Vec2> points, Vec2 pivot, float angle, float scale, Vec2 move);
 
 // Regular polygon with rounded corners (corner radius `round`), same outer size as without.
@@ -41,6 +39,8 @@ Sdf RoundedPolygon(Vec2 centre, float radius, int corners, float rotation, float
 Sdf RoundedStar(Vec2 centre, float outer, float inner, int tips, float rotation, float round);
 // Crescent: a disc with a disc cut off, tips rounded by `round`.
 Sdf Crescent(Vec2 centre, float radius, Vec2 cutCentre, float cutRadius, float round);
+// A plump heart `size` wide (its bounds centred on `centre`), tip down, rounded by `round`.
+Sdf Heart(Vec2 centre, float size, float round);
 // Gear with trapezoid teeth and a round hole (holeRadius 0: none).
 Sdf Gear(Vec2 centre, float outer, float root, int teeth, float holeRadius, float round);
 

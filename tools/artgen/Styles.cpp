@@ -5,7 +5,7 @@
 
 namespace artgen {
 
-Color OutlineFor(Color base) { return Mix(Darker(base, 0.55f), Hex(0x2A1838), 0.35f); }
+Color OutlineFor(Color base) { return Mix(Darker(Shadowed(base, 0.4f), 0.5f), Hex(0x2A1838), 0.35f); }
 
 void DropShadow(Image& img, const Sdf& silhouette, Vec2 offset, int blur, float opacity, Color color) {
     Mask m = Mask::Of(img.width(), img.height(), Translate(silhouette, offset));
@@ -28,7 +28,7 @@ Paint Bevelled(const Sdf& shape, Paint base, float width, float strength) {
         if (band <= 0.0f) return c;
         const float facing = Dot(NormalAt(shape, p), light);
         const float k = facing * band * strength;
-        return k >= 0.0f ? Lighter(c, k) : Darker(c, -k * 0.85f);
+        return k >= 0.0f ? Lighter(c, k) : Shadowed(c, -k * 0.85f);
     };
 }
 
@@ -40,7 +40,7 @@ void GlossCap(Image& img, const Sdf& shape, float inset, float depth, float opac
     // A wide ellipse whose lower edge curves through `bottom` clips the inset shape.
     const Vec2 c{b.centre().x - w * 0.06f, b.y0 + h * depth * 0.30f};
     const Sdf cap = Intersect(Offset(shape, -inset), Ellipse(c, {w * 0.60f, bottom - c.y}));
-    img.Fill(cap, Linear({0, b.y0}, {0, bottom}, {{0.0f, {1, 1, 1, 0.80f}}, {1.0f, {1, 1, 1, 0.10f}}}), opacity);
+    img.Fill(cap, Linear({0, b.y0}, {0, bottom}, {{0.0f, {1, 1, 1, 0.85f}}, {1.0f, {1, 1, 1, 0.14f}}}), opacity);
 }
 
 void Specular(Image& img, Vec2 at, Vec2 half, float angle, float opacity) {
@@ -55,22 +55,22 @@ void GlossyBody(Image& img, const Sdf& shape, Color base, const GlossyLook& look
         img.Fill(outer, Solid(look.outlineColor.a > 0.0f ? look.outlineColor : OutlineFor(base)));
     const Bounds b = BoundsOf(shape, img.width(), img.height());
     const Paint body = Linear({0, b.y0}, {0, b.y1},
-                              {{0.0f, Lighter(base, look.gradient)}, {1.0f, Darker(base, look.gradient * 0.7f)}});
+                              {{0.0f, Lighter(base, look.gradient)}, {0.45f, base}, {1.0f, Shadowed(base, look.gradient * 0.8f)}});
     img.Fill(shape, Bevelled(shape, body, look.bevel, look.bevelStrength));
     if (look.gloss > 0.0f) GlossCap(img, shape, look.glossInset, look.glossDepth, look.gloss);
     if (look.specular > 0.0f) {
-        // The spot sits near the top-left edge: the deepest-inside point along the light line.
+        // The spot sits just inside the top-left edge: walking in from outside along the light
+        // line, the first point that is well inside the shape.
         const Vec2 c = b.centre();
         const Vec2 dir = LightDirection();
         const float reach = std::min(b.width(), b.height()) * 0.5f;
-        Vec2 at = c;
-        for (float t = 0.0f; t < reach * 1.4f; t += 1.0f) {
+        for (float t = reach * 1.5f; t >= 0.0f; t -= 1.0f) {
             const Vec2 p = c + dir * t;
-            if (shape(p) > -look.glossInset * 1.6f) break;
-            at = p;
+            if (shape(p) > -look.glossInset * 1.6f) continue;
+            const float s = reach * 0.11f;
+            Specular(img, p, {s * 1.15f, s * 0.55f}, -0.72f, 0.85f * look.specular);
+            break;
         }
-        const float s = reach * 0.11f;
-        Specular(img, at, {s * 1.15f, s * 0.55f}, -0.72f, 0.85f * look.specular);
     }
 }
 

@@ -89,11 +89,8 @@ Image PanelHeader() {
     const Sdf face = Cached(band, W, H);
     img.Fill(face, Bevelled(face, Linear({0, 14}, {0, 108}, {{0.0f, Lighter(red, 0.20f)}, {1.0f, Darker(red, 0.08f)}}), 10, 0.30f));
     img.Fill(Rect(96, 22, W - 96, 52, 12), Linear({0, 22}, {0, 52}, {{0.0f, {1, 1, 1, 0.55f}}, {1.0f, {1, 1, 1, 0.08f}}}));
-    // Stitching along the band's top and bottom.
-    for (float x = 98; x < W - 98; x += 22) {
-        img.Fill(Capsule({x, 96}, {x + 10, 96}, 1.6f), Solid(Lighter(red, 0.45f)), 0.8f);
-        img.Fill(Capsule({x, 26}, {x + 10, 26}, 1.6f), Solid(Lighter(red, 0.55f)), 0.5f);
-    }
+    // Stitching along the band's lower edge.
+    for (float x = 98; x < W - 98; x += 22) img.Fill(Capsule({x, 96}, {x + 10, 96}, 1.6f), Solid(Lighter(red, 0.45f)), 0.8f);
     return img;
 }
 
@@ -174,8 +171,7 @@ Image SoftCircle() {
     Image img(S, S);
     img.FillAll([](Vec2 p) {
         const float t = Clamp01(Length(p - Vec2{32, 32}) / 31.5f);
-        const float a = 1.0f - SmoothStep(0.0f, 1.0f, t);
-        return Color{1, 1, 1, a * a * (1.0f - t * 0.2f)};
+        return Color{1, 1, 1, 1.0f - SmoothStep(0.0f, 1.0f, t)};
     });
     return img;
 }

@@ -3,7 +3,7 @@
 //   artgen OUT_DIR [--only TEXT] [--sheet FILE] [--cell PIXELS] [--list]
 // OUT_DIR is the game's assets/Textures folder; --only paints the pictures whose path contains
 // TEXT; --sheet also writes a contact sheet of everything painted, each picture fitted into a
-// cell of --cell pixels (128); --list prints the picture table (Markdown) instead of painting.
+// cell of --cell pixels (96, about a piece's size on a phone); --list prints the picture table (Markdown) instead of painting.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +37,7 @@ void Label(Image& img, int x, int y, const std::string& text, Color color) {
 }
 
 Image ContactSheet(const std::vector<std::pair<const Picture*, Image>>& done, int fit) {
-    const int kFit = fit, kCell = fit + 20, kColumns = std::max(1, 1536 / kCell), kLabel = 16;
+    const int kFit = fit, kCell = fit + 20, kColumns = std::max(1, 1400 / kCell), kLabel = 16;
     const int rows = (static_cast<int>(done.size()) + kColumns - 1) / kColumns;
     Image sheet(kColumns * kCell, rows * (kCell + kLabel));
     sheet.FillAll(Solid(Hex(0x30343C)));
@@ -45,14 +45,15 @@ Image ContactSheet(const std::vector<std::pair<const Picture*, Image>>& done, in
         const auto& [pic, img] = done[i];
         const int cx = static_cast<int>(i % kColumns) * kCell, cy = static_cast<int>(i / kColumns) * (kCell + kLabel);
         const int ox = cx + (kCell - kFit) / 2, oy = cy + (kCell - kFit) / 2;
+        // A plain mid-grey card: light and dark art both show against it.
         for (int y = 0; y < kFit; ++y)
-            for (int x = 0; x < kFit; ++x)
-                sheet.Set(ox + x, oy + y, ((x / 8 + y / 8) % 2) ? Hex(0x9AA0AA) : Hex(0xB8BDC5));
+            for (int x = 0; x < kFit; ++x) sheet.Set(ox + x, oy + y, Hex(0xA9AFB8));
         const float scale = std::min(static_cast<float>(kFit) / img.width(), static_cast<float>(kFit) / img.height());
         const int w = std::max(1, static_cast<int>(img.width() * scale)), h = std::max(1, static_cast<int>(img.height() * scale));
         sheet.Draw(img, ox + (kFit - w) / 2, oy + (kFit - h) / 2, w, h);
         std::string name = pic->path.substr(pic->path.find('/') + 1);
-        if (name.size() > 24) name = name.substr(0, 23) + "~";
+        const size_t fits = static_cast<size_t>(kCell / 6);
+        if (name.size() > fits) name = name.substr(0, fits - 1) + "~";
         Label(sheet, cx + 8, cy + kCell - 2, name, Hex(0xE8ECF2));
     }
     return sheet;
@@ -63,7 +64,7 @@ Image ContactSheet(const std::vector<std::pair<const Picture*, Image>>& done, in
 int main(int argc, char** argv) {
     std::string outDir, only, sheetPath;
     bool list = false;
-    int cell = 128;
+    int cell = 96;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--only" && i + 1 < argc) only = argv[++i];
