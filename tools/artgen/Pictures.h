@@ -12,7 +12,7 @@
 namespace artgen {
 
 struct Picture {
-    std::string path;   // below assets/Textures
+    std::string path;  // below assets/Textures
     int width;
     int height;
     std::string about;  // one line for the README

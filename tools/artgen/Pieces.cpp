@@ -35,20 +35,21 @@ std::vector<Sdf> UnitParts(const std::string& name) {
     if (name == "Hexagon") return {RoundedPolygon({0, 0}, 0.96f, 6, kPi / 6.0f, 0.12f)};
     if (name == "Flower") {
         std::vector<Sdf> parts{Circle({0, 0}, 0.50f)};
-        for (int i = 0; i < 5; ++i) parts.push_back(Circle(FromAngle(-kPi * 0.5f + 2.0f * kPi * i / 5.0f) * 0.52f, 0.44f));
+        for (int i = 0; i < 5; ++i)
+            parts.push_back(Circle(FromAngle(-kPi * 0.5f + 2.0f * kPi * i / 5.0f) * 0.52f, 0.44f));
         return {Union(std::move(parts))};
     }
     if (name == "Diamond") return {Offset(Polygon(Transformed(DiamondPoints(), {0, 0}, 0.0f, 0.95f, {})), 0.05f)};
     if (name == "Bolt") {
-        std::vector<Vec2> pts{{0.08f, -1.0f}, {0.64f, -1.0f}, {0.24f, -0.20f}, {0.66f, -0.20f},
+        std::vector<Vec2> pts{{0.08f, -1.0f}, {0.64f, -1.0f},  {0.24f, -0.20f}, {0.66f, -0.20f},
                               {-0.34f, 1.0f}, {-0.06f, 0.14f}, {-0.56f, 0.14f}};
         return {Offset(Polygon(Transformed(pts, {0, 0}, 0.0f, 0.93f, {})), 0.06f)};
     }
     if (name == "Clover") {
         // The stem, and a cross under the leaves that closes the slits between them.
         const Vec2 m{0, -0.03f};
-        std::vector<Sdf> parts{Union({Polyline({{0.0f, 0.15f}, {0.06f, 0.62f}, {0.24f, 0.98f}}, 0.10f), Circle(m, 0.22f),
-                                      Capsule(m - Vec2{0.34f, 0}, m + Vec2{0.34f, 0}, 0.07f),
+        std::vector<Sdf> parts{Union({Polyline({{0.0f, 0.15f}, {0.06f, 0.62f}, {0.24f, 0.98f}}, 0.10f),
+                                      Circle(m, 0.22f), Capsule(m - Vec2{0.34f, 0}, m + Vec2{0.34f, 0}, 0.07f),
                                       Capsule(m - Vec2{0, 0.34f}, m + Vec2{0, 0.34f}, 0.07f)})};
         for (int i = 0; i < 4; ++i) {
             // Each leaf is a heart whose tip points at the middle.
@@ -99,7 +100,8 @@ void PaintDetails(Image& img, const std::string& name, Color color, Vec2 c, floa
         GlossyBody(img, Cached(Placed(FlowerCentreUnit(), c, r), w, h), Hex(0xFFD23A), look);
     } else if (name == "Moon") {
         const Color crater = Darker(color, 0.16f);
-        const std::pair<Vec2, float> craters[] = {{{-0.52f, 0.02f}, 0.13f}, {{-0.22f, 0.48f}, 0.09f}, {{-0.58f, 0.38f}, 0.06f}};
+        const std::pair<Vec2, float> craters[] = {
+            {{-0.52f, 0.02f}, 0.13f}, {{-0.22f, 0.48f}, 0.09f}, {{-0.58f, 0.38f}, 0.06f}};
         for (const auto& [at, size] : craters) {
             const Sdf s = Placed(Circle(at, size), c, r);
             img.Fill(s, Solid(crater));
@@ -176,9 +178,9 @@ Image PaintShadow(const std::string& name, int size) {
 
 const std::vector<PieceKind>& PieceKinds() {
     static const std::vector<PieceKind> kinds{
-        {"Circle", 0xF0443A},  {"Square", 0x2E8BFF}, {"Star", 0xFFC21A},    {"Heart", 0xFF4F8B},
-        {"Gear", 0x16BFA6},    {"Moon", 0xA15CF0},   {"Triangle", 0xFF8A1F}, {"Hexagon", 0x5B5FEF},
-        {"Flower", 0xD94CE8},  {"Diamond", 0x2CC8F0}, {"Bolt", 0x9ADB2A},   {"Clover", 0x2DBE5A},
+        {"Circle", 0xF0443A}, {"Square", 0x2E8BFF},  {"Star", 0xFFC21A},     {"Heart", 0xFF4F8B},
+        {"Gear", 0x16BFA6},   {"Moon", 0xA15CF0},    {"Triangle", 0xFF8A1F}, {"Hexagon", 0x5B5FEF},
+        {"Flower", 0xD94CE8}, {"Diamond", 0x2CC8F0}, {"Bolt", 0x9ADB2A},     {"Clover", 0x2DBE5A},
     };
     return kinds;
 }
@@ -224,10 +226,10 @@ void AddPiecePictures(std::vector<Picture>& out) {
                        false, [n] { return PaintBack(n, 256); }});
         out.push_back({"JinDu/" + n + "_FillA.png", 256, 256, "flat coloured " + n + " (progress fill below full)",
                        false, [n, c] { return PaintFillA(n, c, 256); }});
-        out.push_back({"JinDu/" + n + "_FillB.png", 256, 256, "coloured " + n + " with a golden glow rim (full)",
-                       false, [n, c] { return PaintFillB(n, c, 256); }});
-        out.push_back({"TouYing/" + n + "_Shadow.png", 128, 128, "soft dark " + n + " shadow cast by the press",
-                       false, [n] { return PaintShadow(n, 128); }});
+        out.push_back({"JinDu/" + n + "_FillB.png", 256, 256, "coloured " + n + " with a golden glow rim (full)", false,
+                       [n, c] { return PaintFillB(n, c, 256); }});
+        out.push_back({"TouYing/" + n + "_Shadow.png", 128, 128, "soft dark " + n + " shadow cast by the press", false,
+                       [n] { return PaintShadow(n, 128); }});
     }
 }
 

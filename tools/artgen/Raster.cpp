@@ -22,9 +22,7 @@ Color Mix(Color a, Color b, float t) {
     return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
 }
 
-Color Lighter(Color c, float t) {
-    return {Lerp(c.r, 1.0f, t), Lerp(c.g, 1.0f, t), Lerp(c.b, 1.0f, t), c.a};
-}
+Color Lighter(Color c, float t) { return {Lerp(c.r, 1.0f, t), Lerp(c.g, 1.0f, t), Lerp(c.b, 1.0f, t), c.a}; }
 
 Color Darker(Color c, float t) { return {c.r * (1.0f - t), c.g * (1.0f - t), c.b * (1.0f - t), c.a}; }
 
@@ -76,8 +74,7 @@ Paint Radial(Vec2 centre, float radius, std::vector<Stop> stops, float squash) {
 
 // ---- Mask ----
 
-Mask::Mask(int width, int height)
-    : width_(width), height_(height), cover_(static_cast<size_t>(width) * height, 0.0f) {}
+Mask::Mask(int width, int height) : width_(width), height_(height), cover_(static_cast<size_t>(width) * height, 0.0f) {}
 
 Mask Mask::Of(int width, int height, const Sdf& shape, float soft) {
     Mask m(width, height);

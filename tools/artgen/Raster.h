@@ -114,8 +114,8 @@ public:
     // Multiplies the picture's alpha by a mask (clips what is drawn so far).
     void ClipTo(const Mask& mask);
 
-    Color At(int x, int y) const;          // straight colour
-    void Set(int x, int y, Color c);        // replaces the pixel
+    Color At(int x, int y) const;     // straight colour
+    void Set(int x, int y, Color c);  // replaces the pixel
     void Over(int x, int y, Color c, float coverage);
 
     // Writes a PNG: straight RGBA (transparent pixels take the colour of their nearest visible

@@ -30,8 +30,10 @@ Image Asphalt() {
         // Small stones in 2x2 pixel clumps, a few lighter and a few darker.
         const float stone = HashNoise(x / 2, y / 2, 12);
         float k = mottle * 0.16f;
-        if (stone > 0.90f) k += 0.10f;
-        else if (stone < 0.07f) k -= 0.10f;
+        if (stone > 0.90f)
+            k += 0.10f;
+        else if (stone < 0.07f)
+            k -= 0.10f;
         return Shade(base, k);
     });
 }
@@ -77,13 +79,14 @@ Image WoodPlanks() {
         const int ly = y - plank * 64;
         Color c = Shade(wood, (HashNoise(plank, 1, 42) - 0.5f) * 0.14f);
         const float streak = TileFbm(Fx(x), Fx(y), 256, 256, 2, 40, 3, 43) - 0.5f;
-        const float rings = std::sin((Fx(y) / 256.0f * 24.0f + TileFbm(Fx(x), Fx(y), 256, 256, 4, 4, 2, 44) * 3.0f) * 2.0f * kPi);
+        const float rings =
+            std::sin((Fx(y) / 256.0f * 24.0f + TileFbm(Fx(x), Fx(y), 256, 256, 4, 4, 2, 44) * 3.0f) * 2.0f * kPi);
         c = Shade(c, streak * 0.22f - std::max(0.0f, rings) * 0.07f);
-        if (ly < 2) return Darker(c, 0.45f);              // gap to the plank above
-        if (ly < 4) return Lighter(c, 0.18f);             // lit upper edge
-        if (ly > 61) c = Darker(c, 0.12f);                // shaded lower edge
+        if (ly < 2) return Darker(c, 0.45f);   // gap to the plank above
+        if (ly < 4) return Lighter(c, 0.18f);  // lit upper edge
+        if (ly > 61) c = Darker(c, 0.12f);     // shaded lower edge
         const int dx = ((x - seam) % 256 + 256) % 256;
-        if (dx < 2) return Darker(c, 0.40f);              // end joint
+        if (dx < 2) return Darker(c, 0.40f);  // end joint
         if (dx < 3) return Lighter(c, 0.12f);
         return c;
     });
@@ -148,7 +151,8 @@ Image ShopWindow() {
     PaintPieceToken(img, "Star", Hex(0xFFC21A), {118, 178}, 17);
     PaintPieceToken(img, "Heart", Hex(0xFF4F8B), {164, 181}, 15);
     PaintPieceToken(img, "Square", Hex(0x2E8BFF), {196, 182}, 11);
-    for (const auto& [a, b] : {std::pair<Vec2, Vec2>{{70, 110}, {40, 150}}, {{110, 110}, {40, 190}}, {{190, 110}, {150, 228}}})
+    for (const auto& [a, b] :
+         {std::pair<Vec2, Vec2>{{70, 110}, {40, 150}}, {{110, 110}, {40, 190}}, {{190, 110}, {150, 228}}})
         img.Fill(Intersect(glass, Capsule(a, b, 7)), Solid({1, 1, 1, 1}), 0.22f);
     img.Fill(Rect(125, 110, 131, 228), Solid(Hex(0x2F7378)));
     img.Fill(Rect(16, 236, 240, 250, 3), Linear({0, 236}, {0, 250}, {{0.0f, Hex(0xFFFFFF)}, {1.0f, Hex(0xC9B79A)}}));
@@ -208,7 +212,8 @@ Image Face(const FaceLook& f) {
     Image img(S, S);
     img.FillAll(Solid(f.skin));
     // A soft shade toward the edges makes the flat square read as a rounded head.
-    img.FillAll(Radial({64, 64}, 92, {{0.0f, {0, 0, 0, 0}}, {0.72f, {0, 0, 0, 0}}, {1.0f, WithAlpha(Darker(f.skin, 0.35f), 0.8f)}}));
+    img.FillAll(Radial({64, 64}, 92,
+                       {{0.0f, {0, 0, 0, 0}}, {0.72f, {0, 0, 0, 0}}, {1.0f, WithAlpha(Darker(f.skin, 0.35f), 0.8f)}}));
     const Color blush = Hex(0xFF7F8A);
     img.Fill(Ellipse({34, 84}, {11, 6}), Solid(blush), 0.35f);
     img.Fill(Ellipse({94, 84}, {11, 6}), Solid(blush), 0.35f);
@@ -254,7 +259,8 @@ Image Face(const FaceLook& f) {
             break;
         }
         case 3: {
-            std::vector<Sdf> parts{Rect(-10, -10, S + 10, 24), Rect(-10, 0, 13, S + 10.0f, 6), Rect(S - 13.0f, 0, S + 10, S + 10.0f, 6)};
+            std::vector<Sdf> parts{Rect(-10, -10, S + 10, 24), Rect(-10, 0, 13, S + 10.0f, 6),
+                                   Rect(S - 13.0f, 0, S + 10, S + 10.0f, 6)};
             for (int i = 0; i < 5; ++i) parts.push_back(Ellipse({24.0f + i * 20.0f, 28}, {13, 10}));
             hair = Union(std::move(parts));
             break;
@@ -291,7 +297,8 @@ void AddScenePictures(std::vector<Picture>& out) {
         out.push_back({"Scene/" + name, w, h, about, true, std::move(fn)});
     };
     tex("asphalt.png", 256, 256, "dark grey road with fine stones (tiles)", Asphalt);
-    out.push_back({"Scene/road_lines.png", 256, 64, "dashed white road line on transparent (tiles along x)", false, RoadLines});
+    out.push_back(
+        {"Scene/road_lines.png", 256, 64, "dashed white road line on transparent (tiles along x)", false, RoadLines});
     tex("brick.png", 256, 256, "warm brick wall, running bond (tiles)", Brick);
     tex("wood.png", 256, 256, "light wood planks (tiles)", WoodPlanks);
     tex("metal.png", 256, 256, "brushed steel (tiles)", [] { return BrushedMetal(Hex(0xAAB3BD), 91); });
@@ -314,15 +321,16 @@ void AddScenePictures(std::vector<Picture>& out) {
         {Hex(0x9A6242), Hex(0x2B1A12), 2, true, false, false},
         {Hex(0xFFE0C8), Hex(0xF2BE4A), 3, false, true, false},
     };
-    const char* about[] = {"brown fringe, fair skin", "black side part, open smile", "dark curls, brown skin, open smile",
-                           "long blond hair, freckles"};
+    const char* about[] = {"brown fringe, fair skin", "black side part, open smile",
+                           "dark curls, brown skin, open smile", "long blond hair, freckles"};
     for (int i = 0; i < 4; ++i) {
         const FaceLook f = faces[i];
         tex("face_" + std::to_string(i + 1) + ".png", 128, 128, std::string("customer face: ") + about[i],
             [f] { return Face(f); });
     }
-    tex("driver_face.png", 128, 128, "minibus driver: blue cap, moustache",
-        [] { return Face({Hex(0xE8AD84), Hex(0x5A3A22), 4, true, false, true}); });
+    tex("driver_face.png", 128, 128, "minibus driver: blue cap, moustache", [] {
+        return Face({Hex(0xE8AD84), Hex(0x5A3A22), 4, true, false, true});
+    });
 }
 
 }  // namespace artgen

@@ -64,8 +64,7 @@ Sdf Arc(Vec2 centre, float radius, float midAngle, float halfAperture, float hal
     const Vec2 endB = centre + FromAngle(midAngle + halfAperture) * radius;
     return [=](Vec2 p) {
         const Vec2 q = p - centre;
-        if (std::abs(WrapAngle(AngleOf(q) - midAngle)) <= halfAperture)
-            return std::abs(Length(q) - radius) - halfWidth;
+        if (std::abs(WrapAngle(AngleOf(q) - midAngle)) <= halfAperture) return std::abs(Length(q) - radius) - halfWidth;
         return std::min(Length(p - endA), Length(p - endB)) - halfWidth;
     };
 }
@@ -81,7 +80,7 @@ Sdf Polygon(std::vector<Vec2> points) {
             const Vec2 e = v[j] - v[i], w = p - v[i];
             const Vec2 b = w - e * Clamp01(Dot(w, e) / std::max(Dot(e, e), 1e-9f));
             best = std::min(best, Dot(b, b));
-            const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+            const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
             if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
         }
         return sign * std::sqrt(best);
@@ -151,7 +150,8 @@ Sdf Crescent(Vec2 centre, float radius, Vec2 cutCentre, float cutRadius, float r
     const float s = AngleOf(pts.back() - cutCentre), e = AngleOf(pts.front() - cutCentre);
     float delta = WrapAngle(e - s);
     if (Dot(FromAngle(s + delta * 0.5f), -u) < 0.0f) delta += delta > 0.0f ? -2.0f * kPi : 2.0f * kPi;
-    for (int i = 1; i < steps; ++i) pts.push_back(cutCentre + FromAngle(s + delta * static_cast<float>(i) / steps) * rb);
+    for (int i = 1; i < steps; ++i)
+        pts.push_back(cutCentre + FromAngle(s + delta * static_cast<float>(i) / steps) * rb);
     return Offset(Polygon(std::move(pts)), round);
 }
 
@@ -253,7 +253,8 @@ void DistanceLine(const float* f, int n, float* out, std::vector<int>& v, std::v
     v.assign(static_cast<size_t>(n), 0);
     z.assign(static_cast<size_t>(n) + 1, 0.0f);
     const auto meet = [&](int q, int p) {
-        return ((f[q] + static_cast<float>(q * q)) - (f[p] + static_cast<float>(p * p))) / static_cast<float>(2 * (q - p));
+        return ((f[q] + static_cast<float>(q * q)) - (f[p] + static_cast<float>(p * p))) /
+               static_cast<float>(2 * (q - p));
     };
     size_t k = 0;
     z[0] = -1e30f, z[1] = 1e30f;

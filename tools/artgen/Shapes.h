@@ -4,7 +4,8 @@
 // Notes: primitives and polygons give exact distances; unions and cuts are exact outside and
 // close inside, which is all an outline (Offset) or an anti-aliased edge needs. Round a
 // polygon's corners by building it smaller and growing it with Offset.
-// Cached() samples a shape once on the pixel grid, so costly shapes are cheap to reuse.
+// Cached() samples a shape once on the pixel grid (and mends the inside distances of unions),
+// so costly shapes are cheap to reuse and their outlines and bevels follow the true silhouette.
 #pragma once
 
 #include <vector>
@@ -33,7 +34,8 @@ std::vector<Vec2> RegularPoints(Vec2 centre, float radius, int corners, float ro
 std::vector<Vec2> StarPoints(Vec2 centre, float outer, float inner, int tips, float rotation = 0.0f);
 std::vector<Vec2> Transformed(std::vector<Vec2> points, Vec2 pivot, float angle, float scale, Vec2 move);
 
-// Regular polygon with rounded corners (corner radius `round`), same outer size as without.
+// Regular polygon with rounded corners (corner radius `round`); its edges lie where the sharp
+// polygon's would.
 Sdf RoundedPolygon(Vec2 centre, float radius, int corners, float rotation, float round);
 // Star with rounded tips; the tips reach `outer`.
 Sdf RoundedStar(Vec2 centre, float outer, float inner, int tips, float rotation, float round);
@@ -55,7 +57,8 @@ Sdf Rotate(const Sdf& shape, Vec2 pivot, float angle);
 Sdf ScaleAbout(const Sdf& shape, Vec2 pivot, float factor);
 // A band of `halfWidth` along the shape's edge (an outline stroke of its own).
 Sdf Edge(const Sdf& shape, float halfWidth);
-// Samples the shape on a width x height pixel grid (with a margin); lookups interpolate.
+// Samples the shape on a width x height pixel grid (with a margin); lookups interpolate. Where
+// parts of a union meet, the inside distance is taken from a distance transform instead.
 Sdf Cached(const Sdf& shape, int width, int height);
 
 // Outward unit normal of the shape's edge nearest p (numeric gradient).

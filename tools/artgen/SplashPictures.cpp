@@ -24,7 +24,8 @@ GlossyLook PartLook(float px) {
 void SteelRod(Image& img, float x0, float y0, float x1, float y1, float px) {
     img.Fill(Rect(x0 - 4 * px, y0, x1 + 4 * px, y1, 3 * px), Solid(OutlineFor(kSteel)));
     img.Fill(Rect(x0, y0, x1, y1, 2 * px),
-             Linear({x0, 0}, {x1, 0}, {{0.0f, Hex(0x8C97A6)}, {0.3f, Hex(0xF4F7FA)}, {0.65f, Hex(0xB6C0CC)}, {1.0f, Hex(0x7D8898)}}));
+             Linear({x0, 0}, {x1, 0},
+                    {{0.0f, Hex(0x8C97A6)}, {0.3f, Hex(0xF4F7FA)}, {0.65f, Hex(0xB6C0CC)}, {1.0f, Hex(0x7D8898)}}));
 }
 
 // The press head: a yellow ram with a steel die under it, hung from a rod. (cx, top) is the
@@ -32,8 +33,12 @@ void SteelRod(Image& img, float x0, float y0, float x1, float y1, float px) {
 void PressHead(Image& img, float cx, float top, float px, bool withShadow) {
     const int w = img.width(), h = img.height();
     const Sdf ram = Cached(Rect(cx - 82 * px, top + 22 * px, cx + 82 * px, top + 80 * px, 16 * px), w, h);
-    const Sdf die = Cached(Offset(Polygon({{cx - 52 * px, top + 78 * px}, {cx + 52 * px, top + 78 * px},
-                                           {cx + 42 * px, top + 102 * px}, {cx - 42 * px, top + 102 * px}}), 3 * px), w, h);
+    const Sdf die = Cached(Offset(Polygon({{cx - 52 * px, top + 78 * px},
+                                           {cx + 52 * px, top + 78 * px},
+                                           {cx + 42 * px, top + 102 * px},
+                                           {cx - 42 * px, top + 102 * px}}),
+                                  3 * px),
+                           w, h);
     if (withShadow) DropShadow(img, Offset(Union(ram, die), 5 * px), {3 * px, 6 * px}, static_cast<int>(4 * px), 0.30f);
     SteelRod(img, cx - 14 * px, top, cx + 14 * px, top + 30 * px, px);
     GlossyLook look = PartLook(px);
@@ -43,8 +48,10 @@ void PressHead(Image& img, float cx, float top, float px, bool withShadow) {
     const Sdf band = Rect(cx - 70 * px, top + 58 * px, cx + 70 * px, top + 72 * px, 3 * px);
     img.Fill(band, Solid(Hex(0x2B2230)));
     for (float x = -90; x < 90; x += 20) {
-        const Sdf stripe = Polygon({{cx + x * px, top + 72 * px}, {cx + (x + 10) * px, top + 72 * px},
-                                    {cx + (x + 24) * px, top + 58 * px}, {cx + (x + 14) * px, top + 58 * px}});
+        const Sdf stripe = Polygon({{cx + x * px, top + 72 * px},
+                                    {cx + (x + 10) * px, top + 72 * px},
+                                    {cx + (x + 24) * px, top + 58 * px},
+                                    {cx + (x + 14) * px, top + 58 * px}});
         img.Fill(Intersect(band, stripe), Solid(Hex(0xFFD84A)));
     }
     // A star stamp cut into the die's face.
@@ -61,7 +68,8 @@ Image SplashBackground() {
     constexpr int W = 270, H = 480;
     const Vec2 c{135, 180};
     Image img(W, H);
-    img.FillAll(Radial(c, 360, {{0.0f, Hex(0xFFD36B)}, {0.35f, Hex(0xFFA53A)}, {0.75f, Hex(0xF27A2A)}, {1.0f, Hex(0xD95A25)}}));
+    img.FillAll(
+        Radial(c, 360, {{0.0f, Hex(0xFFD36B)}, {0.35f, Hex(0xFFA53A)}, {0.75f, Hex(0xF27A2A)}, {1.0f, Hex(0xD95A25)}}));
     // Soft light rays turning around the centre, fading with distance.
     img.FillAll([&](Vec2 p) {
         const Vec2 d = p - c;
@@ -86,7 +94,9 @@ Image LogoPress() {
     GlossyBody(img, Cached(Rect(38, 320, 362, 374, 14), S, S), Hex(0x424C5E), look);
     const Sdf band = Rect(58, 338, 342, 358, 4);
     img.Fill(band, Solid(Hex(0xFFD84A)));
-    for (float x = 40; x < 360; x += 26) img.Fill(Intersect(band, Polygon({{x, 358}, {x + 12, 358}, {x + 24, 338}, {x + 12, 338}})), Solid(Hex(0x2B2230)));
+    for (float x = 40; x < 360; x += 26)
+        img.Fill(Intersect(band, Polygon({{x, 358}, {x + 12, 358}, {x + 24, 338}, {x + 12, 338}})),
+                 Solid(Hex(0x2B2230)));
     GlossyBody(img, Cached(Rect(90, 298, 310, 322, 6), S, S), kSteel, look);
     for (float x : {62.0f, 288.0f}) GlossyBody(img, Cached(Rect(x, 98, x + 50, 306, 10), S, S), kBlue, look);
     GlossyBody(img, Cached(Rect(164, 14, 236, 64, 12), S, S), Darker(kBlue, 0.25f), look);
@@ -136,7 +146,8 @@ Image LogoBoard() {
         return k >= 0.0f ? Lighter(wood, k) : Darker(wood, -k);
     };
     img.Fill(top, Bevelled(top, grain, 8, 0.30f));
-    img.Fill(Rect(24, 18, W - 24, 30, 6), Linear({0, 18}, {0, 30}, {{0.0f, {1, 1, 1, 0.45f}}, {1.0f, {1, 1, 1, 0.05f}}}));
+    img.Fill(Rect(24, 18, W - 24, 30, 6),
+             Linear({0, 18}, {0, 30}, {{0.0f, {1, 1, 1, 0.45f}}, {1.0f, {1, 1, 1, 0.05f}}}));
     // Two knots and a few nail heads.
     for (const Vec2 k : {Vec2{130, 44}, Vec2{352, 52}}) {
         img.Fill(Ellipse(k, {11, 6}), Solid(Darker(wood, 0.25f)), 0.8f);
@@ -175,10 +186,12 @@ Image HintGlow() {
 }  // namespace
 
 void AddSplashPictures(std::vector<Picture>& out) {
-    out.push_back({"Splash/splash_bg.png", 270, 480, "warm orange radial glow with soft light rays (stretched to the screen)",
-                   true, SplashBackground});
-    out.push_back({"Splash/logo_press.png", 400, 400, "cartoon stamping press: blue frame, yellow head", false, LogoPress});
-    out.push_back({"Splash/logo_head.png", 200, 120, "the press head alone (rod, ram, die) to move up and down", false, LogoHead});
+    out.push_back({"Splash/splash_bg.png", 270, 480,
+                   "warm orange radial glow with soft light rays (stretched to the screen)", true, SplashBackground});
+    out.push_back(
+        {"Splash/logo_press.png", 400, 400, "cartoon stamping press: blue frame, yellow head", false, LogoPress});
+    out.push_back({"Splash/logo_head.png", 200, 120, "the press head alone (rod, ram, die) to move up and down", false,
+                   LogoHead});
     out.push_back({"Splash/logo_star.png", 160, 160, "golden star token popping out", false, LogoStar});
     out.push_back({"Splash/logo_board.png", 500, 100, "wooden board strip", false, LogoBoard});
     out.push_back({"Hint/hint_hand.png", 220, 260, "hand pressing down, finger tip at the bottom", false, HintHand});

@@ -51,11 +51,11 @@ void Specular(Image& img, Vec2 at, Vec2 half, float angle, float opacity) {
 void GlossyBody(Image& img, const Sdf& shape, Color base, const GlossyLook& look) {
     const Sdf outer = look.outline > 0.0f ? Offset(shape, look.outline) : shape;
     if (look.shadow) DropShadow(img, outer, look.shadowOffset, look.shadowBlur, look.shadowOpacity);
-    if (look.outline > 0.0f)
-        img.Fill(outer, Solid(look.outlineColor.a > 0.0f ? look.outlineColor : OutlineFor(base)));
+    if (look.outline > 0.0f) img.Fill(outer, Solid(look.outlineColor.a > 0.0f ? look.outlineColor : OutlineFor(base)));
     const Bounds b = BoundsOf(shape, img.width(), img.height());
-    const Paint body = Linear({0, b.y0}, {0, b.y1},
-                              {{0.0f, Lighter(base, look.gradient)}, {0.45f, base}, {1.0f, Shadowed(base, look.gradient * 0.8f)}});
+    const Paint body =
+        Linear({0, b.y0}, {0, b.y1},
+               {{0.0f, Lighter(base, look.gradient)}, {0.45f, base}, {1.0f, Shadowed(base, look.gradient * 0.8f)}});
     img.Fill(shape, Bevelled(shape, body, look.bevel, look.bevelStrength));
     if (look.gloss > 0.0f) GlossCap(img, shape, look.glossInset, look.glossDepth, look.gloss);
     if (look.specular > 0.0f) {

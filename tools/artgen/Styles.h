@@ -13,15 +13,15 @@
 namespace artgen {
 
 struct GlossyLook {
-    float outline = 7.0f;        // dark outline width in pixels (0: none)
+    float outline = 7.0f;            // dark outline width in pixels (0: none)
     Color outlineColor{0, 0, 0, 0};  // alpha 0: a deep shade of the base colour
-    float gradient = 0.12f;      // lighter at the top, darker at the bottom
-    float bevel = 14.0f;         // width of the lit / shaded band inside the edge
+    float gradient = 0.12f;          // lighter at the top, darker at the bottom
+    float bevel = 14.0f;             // width of the lit / shaded band inside the edge
     float bevelStrength = 0.38f;
-    float gloss = 0.72f;         // opacity of the top highlight (0: none)
-    float glossInset = 9.0f;     // distance of the highlight from the edge
-    float glossDepth = 0.52f;    // how far down the highlight reaches (share of the height)
-    float specular = 1.0f;       // opacity of the small bright highlight spot (0: none)
+    float gloss = 0.72f;       // opacity of the top highlight (0: none)
+    float glossInset = 9.0f;   // distance of the highlight from the edge
+    float glossDepth = 0.52f;  // how far down the highlight reaches (share of the height)
+    float specular = 1.0f;     // opacity of the small bright highlight spot (0: none)
     bool shadow = true;
     Vec2 shadowOffset{3.0f, 7.0f};
     int shadowBlur = 5;

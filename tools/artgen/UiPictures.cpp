@@ -20,9 +20,11 @@ Image WideButton(Color base) {
     img.Fill(Rect(6, 4, W - 6, 152, 40), Solid(edge));
     img.Fill(Rect(11, 9, W - 11, 147, 35), Solid(Darker(base, 0.32f)));  // the lip under the face
     const Sdf face = Cached(Rect(11, 9, W - 11, 138, 26), W, H);
-    const Paint body = Linear({0, 9}, {0, 138}, {{0.0f, Lighter(base, 0.22f)}, {0.55f, base}, {1.0f, Darker(base, 0.08f)}});
+    const Paint body =
+        Linear({0, 9}, {0, 138}, {{0.0f, Lighter(base, 0.22f)}, {0.55f, base}, {1.0f, Darker(base, 0.08f)}});
     img.Fill(face, Bevelled(face, body, 10.0f, 0.30f));
-    img.Fill(Rect(26, 15, W - 26, 47, 16), Linear({0, 15}, {0, 47}, {{0.0f, {1, 1, 1, 0.70f}}, {1.0f, {1, 1, 1, 0.12f}}}));
+    img.Fill(Rect(26, 15, W - 26, 47, 16),
+             Linear({0, 15}, {0, 47}, {{0.0f, {1, 1, 1, 0.70f}}, {1.0f, {1, 1, 1, 0.12f}}}));
     Specular(img, {38, 27}, {8, 4}, -0.55f, 0.9f);
     return img;
 }
@@ -31,13 +33,16 @@ Image WideButton(Color base) {
 void RoundButton(Image& img, Vec2 c, float r, Color base, bool shadow = true) {
     const int w = img.width(), h = img.height();
     const float lip = r * 0.09f;
-    if (shadow) DropShadow(img, Circle(c + Vec2{0, lip * 0.5f}, r), {r * 0.03f, r * 0.07f}, std::max(2, static_cast<int>(r * 0.06f)), 0.32f);
+    if (shadow)
+        DropShadow(img, Circle(c + Vec2{0, lip * 0.5f}, r), {r * 0.03f, r * 0.07f},
+                   std::max(2, static_cast<int>(r * 0.06f)), 0.32f);
     img.Fill(Circle(c + Vec2{0, lip * 0.5f}, r), Solid(OutlineFor(base)));
     const float inner = r - std::max(4.0f, r * 0.075f);
     img.Fill(Circle(c + Vec2{0, lip * 0.5f}, inner), Solid(Darker(base, 0.32f)));
     const Sdf face = Cached(Circle(c - Vec2{0, lip * 0.5f}, inner), w, h);
     const Bounds b = BoundsOf(face, w, h);
-    const Paint body = Linear({0, b.y0}, {0, b.y1}, {{0.0f, Lighter(base, 0.22f)}, {0.6f, base}, {1.0f, Darker(base, 0.06f)}});
+    const Paint body =
+        Linear({0, b.y0}, {0, b.y1}, {{0.0f, Lighter(base, 0.22f)}, {0.6f, base}, {1.0f, Darker(base, 0.06f)}});
     img.Fill(face, Bevelled(face, body, inner * 0.16f, 0.32f));
     GlossCap(img, face, inner * 0.10f, 0.50f, 0.75f);
     const Vec2 spot = c - Vec2{0, lip * 0.5f} + LightDirection() * (inner * 0.70f);
@@ -58,7 +63,8 @@ Image Panel() {
     DropShadow(img, card, {0, 6}, 5, 0.28f);
     img.Fill(card, Solid(Hex(0xD9B98F)));
     const Sdf face = Cached(Rect(16, 12, S - 16, S - 20, 44), S, S);
-    img.Fill(face, Bevelled(face, Linear({0, 12}, {0, S - 20.0f}, {{0.0f, Hex(0xFFFCF4)}, {1.0f, Hex(0xFDF0DA)}}), 8.0f, 0.10f));
+    img.Fill(face, Bevelled(face, Linear({0, 12}, {0, S - 20.0f}, {{0.0f, Hex(0xFFFCF4)}, {1.0f, Hex(0xFDF0DA)}}), 8.0f,
+                            0.10f));
     img.Fill(Edge(Rect(26, 22, S - 26, S - 30, 34), 1.5f), Solid(Hex(0xEAD3B2)), 0.9f);
     return img;
 }
@@ -70,8 +76,8 @@ Image PanelHeader() {
     // The ribbon: a band in front, a folded tail at each end behind it.
     const auto tail = [&](bool left) {
         const float s = left ? 1.0f : -1.0f, x0 = left ? 0.0f : static_cast<float>(W);
-        return std::vector<Vec2>{{x0 + s * 14, 44}, {x0 + s * 116, 44}, {x0 + s * 116, 126}, {x0 + s * 14, 126},
-                                 {x0 + s * 46, 85}};
+        return std::vector<Vec2>{
+            {x0 + s * 14, 44}, {x0 + s * 116, 44}, {x0 + s * 116, 126}, {x0 + s * 14, 126}, {x0 + s * 46, 85}};
     };
     const auto fold = [&](bool left) {
         const float s = left ? 1.0f : -1.0f, x0 = left ? 0.0f : static_cast<float>(W);
@@ -87,10 +93,13 @@ Image PanelHeader() {
     img.Fill(Union(Polygon(fold(true)), Polygon(fold(false))), Solid(Darker(dark, 0.45f)));
     img.Fill(Offset(band, 6), Solid(edge));
     const Sdf face = Cached(band, W, H);
-    img.Fill(face, Bevelled(face, Linear({0, 14}, {0, 108}, {{0.0f, Lighter(red, 0.20f)}, {1.0f, Darker(red, 0.08f)}}), 10, 0.30f));
-    img.Fill(Rect(96, 22, W - 96, 52, 12), Linear({0, 22}, {0, 52}, {{0.0f, {1, 1, 1, 0.55f}}, {1.0f, {1, 1, 1, 0.08f}}}));
+    img.Fill(face, Bevelled(face, Linear({0, 14}, {0, 108}, {{0.0f, Lighter(red, 0.20f)}, {1.0f, Darker(red, 0.08f)}}),
+                            10, 0.30f));
+    img.Fill(Rect(96, 22, W - 96, 52, 12),
+             Linear({0, 22}, {0, 52}, {{0.0f, {1, 1, 1, 0.55f}}, {1.0f, {1, 1, 1, 0.08f}}}));
     // Stitching along the band's lower edge.
-    for (float x = 98; x < W - 98; x += 22) img.Fill(Capsule({x, 96}, {x + 10, 96}, 1.6f), Solid(Lighter(red, 0.45f)), 0.8f);
+    for (float x = 98; x < W - 98; x += 22)
+        img.Fill(Capsule({x, 96}, {x + 10, 96}, 1.6f), Solid(Lighter(red, 0.45f)), 0.8f);
     return img;
 }
 
@@ -100,7 +109,8 @@ Image Pill() {
     const Sdf pill = Cached(Rect(6, 6, W - 6, H - 6, 54), W, H);
     img.Fill(pill, Linear({0, 6}, {0, H - 6.0f}, {{0.0f, Hex(0x2C2638, 0.70f)}, {1.0f, Hex(0x15121C, 0.74f)}}));
     img.Fill(Edge(Offset(pill, -1.5f), 1.2f), Solid({1, 1, 1, 1}), 0.14f);
-    img.Fill(Rect(40, 12, W - 40, 40, 14), Linear({0, 12}, {0, 40}, {{0.0f, {1, 1, 1, 0.10f}}, {1.0f, {1, 1, 1, 0.0f}}}));
+    img.Fill(Rect(40, 12, W - 40, 40, 14),
+             Linear({0, 12}, {0, 40}, {{0.0f, {1, 1, 1, 0.10f}}, {1.0f, {1, 1, 1, 0.0f}}}));
     return img;
 }
 
@@ -120,7 +130,8 @@ Image CloseIcon() {
     const Vec2 c{56, 50};
     const float arm = 17;
     const Sdf cross = Cached(Union(Capsule(c + Vec2{-arm, -arm}, c + Vec2{arm, arm}, 7.5f),
-                                   Capsule(c + Vec2{-arm, arm}, c + Vec2{arm, -arm}, 7.5f)), 112, 112);
+                                   Capsule(c + Vec2{-arm, arm}, c + Vec2{arm, -arm}, 7.5f)),
+                             112, 112);
     DropShadow(img, cross, {1, 3}, 2, 0.35f, Hex(0x6B1016));
     img.Fill(cross, Linear({0, c.y - arm}, {0, c.y + arm}, {{0.0f, Hex(0xFFFFFF)}, {1.0f, Hex(0xFFE3E0)}}));
     return img;
@@ -202,7 +213,8 @@ Image HandIcon() {
 
 Sdf SpeakerGlyph(Vec2 c) {
     const Sdf box = Rect(c.x - 34, c.y - 13, c.x - 14, c.y + 13, 4);
-    const Sdf cone = Offset(Polygon({{c.x - 18, c.y - 13}, {c.x + 2, c.y - 31}, {c.x + 2, c.y + 31}, {c.x - 18, c.y + 13}}), 3);
+    const Sdf cone =
+        Offset(Polygon({{c.x - 18, c.y - 13}, {c.x + 2, c.y - 31}, {c.x + 2, c.y + 31}, {c.x - 18, c.y + 13}}), 3);
     return Union(box, cone);
 }
 
@@ -236,7 +248,8 @@ Image SwitchIcon(bool sound, bool on) {
         const Sdf body = Cached(PhoneGlyph(g), S, S);
         const Sdf marks = Cached(ShakeGlyph(g), S, S);
         DropShadow(img, Union(body, marks), {1.5f, 3}, 2, 0.45f, glyphShade);
-        img.Fill(Union(body, marks), Linear({0, g.y - 34}, {0, g.y + 34}, {{0.0f, glyph}, {1.0f, Darker(glyph, 0.07f)}}));
+        img.Fill(Union(body, marks),
+                 Linear({0, g.y - 34}, {0, g.y + 34}, {{0.0f, glyph}, {1.0f, Darker(glyph, 0.07f)}}));
         const Color screen = on ? Lighter(disc, 0.15f) : Hex(0xA7ADB6);
         img.Fill(Rect(g.x - 13, g.y - 26, g.x + 13, g.y + 20, 3), Solid(screen));
         img.Fill(Rect(g.x - 13, g.y - 26, g.x + 13, g.y - 8, 3), Solid({1, 1, 1, 1}), 0.25f);
@@ -259,7 +272,8 @@ void PaintGoButton(Image& img, Vec2 c, float r) {
     RoundButton(img, c, r, green, false);
     // A thin bright ring inside the face, like the rim of an arcade button.
     const float inner = r - std::max(4.0f, r * 0.075f);
-    img.Fill(Edge(Circle(c - Vec2{0, r * 0.045f}, inner * 0.80f), std::max(1.0f, r * 0.012f)), Solid(Hex(0xC8FFB0)), 0.55f);
+    img.Fill(Edge(Circle(c - Vec2{0, r * 0.045f}, inner * 0.80f), std::max(1.0f, r * 0.012f)), Solid(Hex(0xC8FFB0)),
+             0.55f);
 }
 
 void PaintHand(Image& img, Vec2 wrist, float size, float angle) {
@@ -306,7 +320,8 @@ void AddUiPictures(std::vector<Picture>& out) {
     out.push_back({"UI/btn_blue.png", 480, 160, "wide glossy blue button (9-slice, borders 48)", false,
                    [] { return WideButton(Hex(0x2D9CFF)); }});
     out.push_back({"UI/btn_round_blue.png", 160, 160, "round glossy blue button", false, RoundBlueButton});
-    out.push_back({"UI/panel.png", 640, 640, "cream rounded card with a soft shadow (9-slice, borders 64)", false, Panel});
+    out.push_back(
+        {"UI/panel.png", 640, 640, "cream rounded card with a soft shadow (9-slice, borders 64)", false, Panel});
     out.push_back({"UI/panel_header.png", 600, 140, "red ribbon banner for a panel title", false, PanelHeader});
     out.push_back({"UI/pill.png", 600, 120, "dark translucent capsule behind tips", false, Pill});
     out.push_back({"UI/icon_gear.png", 128, 128, "settings gear", false, GearIcon});
@@ -315,7 +330,8 @@ void AddUiPictures(std::vector<Picture>& out) {
     out.push_back({"UI/icon_go.png", 360, 360, "face of the GO button: glowing green disc, no text", false, GoIcon});
     out.push_back({"UI/go_ring.png", 360, 360, "light green ring for the GO pulse", false, GoRing});
     out.push_back({"UI/star_have.png", 128, 128, "golden glossy star (earned)", false, [] { return StarIcon(true); }});
-    out.push_back({"UI/star_nohave.png", 128, 128, "grey sunken star (not earned)", false, [] { return StarIcon(false); }});
+    out.push_back(
+        {"UI/star_nohave.png", 128, 128, "grey sunken star (not earned)", false, [] { return StarIcon(false); }});
     out.push_back({"UI/fx_sparkle.png", 64, 64, "soft four-point sparkle", false, Sparkle});
     out.push_back({"UI/white.png", 8, 8, "solid white", false, WhiteSquare});
     out.push_back({"UI/circle_soft.png", 64, 64, "soft white disc for shadows and glows", false, SoftCircle});

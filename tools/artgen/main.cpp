@@ -3,7 +3,8 @@
 //   artgen OUT_DIR [--only TEXT] [--sheet FILE] [--cell PIXELS] [--list]
 // OUT_DIR is the game's assets/Textures folder; --only paints the pictures whose path contains
 // TEXT; --sheet also writes a contact sheet of everything painted, each picture fitted into a
-// cell of --cell pixels (96, about a piece's size on a phone); --list prints the picture table (Markdown) instead of painting.
+// cell of --cell pixels (96, about a piece's size on a phone); --list prints the picture table (Markdown) instead of
+// painting.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +50,8 @@ Image ContactSheet(const std::vector<std::pair<const Picture*, Image>>& done, in
         for (int y = 0; y < kFit; ++y)
             for (int x = 0; x < kFit; ++x) sheet.Set(ox + x, oy + y, Hex(0xA9AFB8));
         const float scale = std::min(static_cast<float>(kFit) / img.width(), static_cast<float>(kFit) / img.height());
-        const int w = std::max(1, static_cast<int>(img.width() * scale)), h = std::max(1, static_cast<int>(img.height() * scale));
+        const int w = std::max(1, static_cast<int>(img.width() * scale)),
+                  h = std::max(1, static_cast<int>(img.height() * scale));
         sheet.Draw(img, ox + (kFit - w) / 2, oy + (kFit - h) / 2, w, h);
         std::string name = pic->path.substr(pic->path.find('/') + 1);
         const size_t fits = static_cast<size_t>(kCell / 6);
@@ -67,11 +69,16 @@ int main(int argc, char** argv) {
     int cell = 96;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--only" && i + 1 < argc) only = argv[++i];
-        else if (arg == "--sheet" && i + 1 < argc) sheetPath = argv[++i];
-        else if (arg == "--cell" && i + 1 < argc) cell = std::clamp(std::atoi(argv[++i]), 16, 1024);
-        else if (arg == "--list") list = true;
-        else if (outDir.empty()) outDir = arg;
+        if (arg == "--only" && i + 1 < argc)
+            only = argv[++i];
+        else if (arg == "--sheet" && i + 1 < argc)
+            sheetPath = argv[++i];
+        else if (arg == "--cell" && i + 1 < argc)
+            cell = std::clamp(std::atoi(argv[++i]), 16, 1024);
+        else if (arg == "--list")
+            list = true;
+        else if (outDir.empty())
+            outDir = arg;
         else {
             std::fprintf(stderr, "artgen: unexpected argument '%s'\n", arg.c_str());
             return 2;
