@@ -164,7 +164,7 @@ public:
     void WarnUnknown() const {
         if (refs_ || valueNode_ || !node_.is_object()) return;
         for (auto it = node_.begin(); it != node_.end(); ++it) {
-            if (it.key() == "type" || used_.count(it.key())) continue;
+            if (it.key() == "type" || it.key() == "enabled" || used_.count(it.key())) continue;
             log::Warning(where_ + ": unknown field \"" + it.key() + "\" is ignored");
         }
     }
@@ -221,6 +221,12 @@ glm::vec3 ReadVec3(const json& j, const std::string& where, const char* key) {
 }
 
 void ReadComponent(Document& doc, GameObject& g, Component& c, const json& fields, const std::string& where) {
+    // Every behaviour may be placed switched off; its own fields come after.
+    if (auto it = fields.find("enabled"); it != fields.end()) {
+        auto* b = dynamic_cast<Behaviour*>(&c);
+        if (!b || !it->is_boolean()) Fail(where + ": field \"enabled\"", "expected true or false on a behaviour");
+        b->SetEnabled(it->get<bool>());
+    }
     JsonFields reader(doc, fields, where, false);
     c.VisitFields(reader);
     reader.WarnUnknown();

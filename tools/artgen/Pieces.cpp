@@ -45,6 +45,7 @@ std::vector<Sdf> UnitParts(const std::string& name) {
                               {-0.34f, 1.0f}, {-0.06f, 0.14f}, {-0.56f, 0.14f}};
         return {Offset(Polygon(Transformed(pts, {0, 0}, 0.0f, 0.93f, {})), 0.06f)};
     }
+    if (name == "Sun") return {Union({RoundedStar({0, 0}, 1.0f, 0.66f, 10, 0.0f, 0.07f), Circle({0, 0}, 0.64f)})};
     if (name == "Clover") {
         // The stem, and a cross under the leaves that closes the slits between them.
         const Vec2 m{0, -0.03f};
@@ -181,6 +182,7 @@ const std::vector<PieceKind>& PieceKinds() {
         {"Circle", 0xF0443A}, {"Square", 0x2E8BFF},  {"Star", 0xFFC21A},     {"Heart", 0xFF4F8B},
         {"Gear", 0x16BFA6},   {"Moon", 0xA15CF0},    {"Triangle", 0xFF8A1F}, {"Hexagon", 0x5B5FEF},
         {"Flower", 0xD94CE8}, {"Diamond", 0x2CC8F0}, {"Bolt", 0x9ADB2A},     {"Clover", 0x2DBE5A},
+        {"Sun", 0xFFB627},
     };
     return kinds;
 }

@@ -1,0 +1,61 @@
+#include "core/MainEntry.h"
+
+#include <functional>
+#include <memory>
+
+#include "core/Const.h"
+#include "core/LoadingProxy.h"
+#include "core/PlatformSdks.h"
+#include "data/TableManager.h"
+#include "data/UserManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "ui/LoadSceneManager.h"
+#include "ui/UIManager.h"
+
+namespace Quillon {
+
+namespace {
+struct StartState {
+    bool initSuccess = false;
+    // The completion callback: one function object, made on first use and reused by every start.
+    std::shared_ptr<std::function<void()>> onSocialReady;
+};
+StartState& State() { return engine::Engine::Current().ClassData<StartState>(); }
+}  // namespace
+
+bool MainEntry::bInitSuccess() { return State().initSuccess; }
+
+void MainEntry::OnStart() {
+    StartState& s = State();
+    engine::Platform& platform = engine().platform();
+    if (!s.initSuccess) {
+        s.initSuccess = true;
+        engine::log::Info("开始游戏初始化");
+        platform.SetHapticsEnabled(true);
+        platform.SetTargetFrameRate(Core::Const::NORMAL_FRAMERATE);
+        platform.SetSleepTimeout(engine::SleepTimeout::NeverSleep);
+        platform.SetRunInBackground(true);
+        Core::UIManager::Instance().Startup();
+        // Left to the game to call, in this order: tables, the record (which reads the stage
+        // table), the scene loader's hook (before the loading window's first scene load).
+        Core::TableManager::Instance().LoadTableData();
+        Core::UserManager::Instance().Startup();
+        Core::LoadSceneManager::Instance().Startup();
+    }
+    FPS->SetActive(false);
+    engine::log::Info(std::string(SocialSdk::Name()) + " 初始化!");
+    if (!s.onSocialReady)
+        s.onSocialReady = std::make_shared<std::function<void()>>([] {
+            engine::log::Info(std::string(AnalyticsSdk::Name()) + " 初始化!");
+            AnalyticsSdk::Init();
+            engine::log::Info("进入entry场景");
+            UI::LoadingProxy::Instance().EnterLobby();
+        });
+    auto callback = s.onSocialReady;
+    SocialSdk::Init([callback] { (*callback)(); });
+}
+
+}  // namespace Quillon

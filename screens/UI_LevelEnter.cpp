@@ -1,0 +1,53 @@
+#include "screens/UI_LevelEnter.h"
+
+#include "core/ExNotify.h"
+#include "data/UserManager.h"
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "ui/RTCamera.h"
+#include "ui/UIHelper.h"
+#include "ui/UIManager.h"
+
+namespace Quillon::UI {
+
+void UI_LevelEnter::Init() {
+    m_ButtonPanel = UIHelper::GetImage(&gameObject(), "m_ButtonPanel");
+    m_Button = UIHelper::GetButton(&gameObject(), "m_ButtonPanel/m_Button");
+    m_StartBtn = UIHelper::GetButton(&gameObject(), "m_ButtonPanel/m_StartBtn");
+}
+
+void UI_LevelEnterLogic::SetInterestNotify() { mNotificationList = {CLIENT_NOTIFI_ID::LEVEL_ENTER_ANIME_END}; }
+
+void UI_LevelEnterLogic::Ready() {
+    OnInitEvent();
+    OnInitContext();
+}
+
+void UI_LevelEnterLogic::OnInitEvent() {
+    UIHelper::AddButtonClick(m_Button, [this] { OnBtnClick(); });
+    UIHelper::AddButtonClick(m_StartBtn, [this] { OnBtnClick(); });
+}
+
+void UI_LevelEnterLogic::OnInitContext() {
+    ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::SOUND_CHANGE);
+    OpenCamera();
+}
+
+void UI_LevelEnterLogic::OpenCamera() { Core::RTCamera::OpenCamera(Core::RTCameraType::LevelEnter); }
+
+void UI_LevelEnterLogic::HandleNotification(const NotifyArgs& args) {
+    if (args.NotifyID == CLIENT_NOTIFI_ID::LEVEL_ENTER_ANIME_END && m_ButtonPanel) m_ButtonPanel->gameObject().SetActive(true);
+}
+
+void UI_LevelEnterLogic::OnBtnClick() {
+    ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::LEVEL_ENTER_CLOSR_BUBBLE);
+    auto& ui = Core::UIManager::Instance();
+    ui.CloseWndBy("LevelEnterWnd");
+    ui.OpenWndBy("LobbyWnd");
+    engine::log::Info(engine::Format("let work {0}", Core::UserManager::Instance().Owner().Level));
+}
+
+}  // namespace Quillon::UI

@@ -1,0 +1,44 @@
+// The settings window "SetUpWnd": a settings button that opens a panel with a sound switch, a
+// vibration switch and a close button. The switches flip the player's Sound and Vibrate and show
+// their state with on and off pictures (Textures/SetUp). They change the record in memory; it
+// reaches the save file with the next save (the game also saves when it quits or goes to the
+// background).
+#pragma once
+
+#include "ui/UIBase.h"
+
+namespace engine {
+class Button;
+class Image;
+}  // namespace engine
+
+namespace Quillon::UI {
+
+class UI_SetUp : public UIBase {
+public:
+    void Init() override;
+
+    engine::Button* m_SetUpButton = nullptr;
+    engine::Image* m_DiBan = nullptr;
+    engine::Image* m_tip = nullptr;
+    engine::Button* m_SoundButton = nullptr;
+    engine::Button* m_VibrateButton = nullptr;
+    engine::Button* m_Close = nullptr;
+};
+
+class UI_SetUpLogic : public UI_SetUp {
+public:
+    void SetInterestNotify() override { mNotificationList = std::vector<CLIENT_NOTIFI_ID>{}; }
+    void Ready() override;
+
+    void OnSetUpClick();
+    void OnCloseClick();
+    void OnSoundClick();
+    void OnVibrateClick();
+    void SetButtonImage();
+
+private:
+    void OnInitEvent();
+};
+
+}  // namespace Quillon::UI
