@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RenderLoaders.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/CoreLoaders.h"
 #include "engine/resources/Resources.h"
@@ -40,6 +41,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     backend_ = std::make_unique<HeadlessBackend>(config_.fixedStep);
     resources_ = std::make_unique<Resources>(*this, DefaultRoots(config_));
     RegisterCoreLoaders(*this, *resources_);
+    RegisterRenderLoaders(*this, *resources_);
     staging_ = std::make_unique<Scene>("(staging)", false);
     scenes_ = std::make_unique<SceneManager>(*this);
     input_ = std::make_unique<Input>();
