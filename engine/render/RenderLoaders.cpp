@@ -180,14 +180,15 @@ void RegisterRenderLoaders(Engine&, Resources& resources) {
     resources.RegisterLoader<RenderTexture>({".rendertexture.json"}, [](const std::string& file, const std::string&) {
         return LoadRenderTexture(file);
     });
-    // Built-in shapes have no file: they sit in the cache for the engine's whole life (the shapes
-    // themselves are shared, so releasing unused resources never drops them).
+    // Built-in shapes have no file; their paths are the bare names and "Meshes/<name>". Mesh
+    // files do not exist (yet): the empty loader only says that a missing mesh is just absent.
+    resources.RegisterBuiltins(typeid(Mesh), [](const std::string& path) -> std::shared_ptr<Resource> {
+        std::string name = path.rfind("Meshes/", 0) == 0 ? path.substr(7) : path;
+        for (const char* builtin : kBuiltinMeshes)
+            if (name == builtin) return Mesh::Builtin(name);
+        return nullptr;
+    });
     resources.RegisterLoader<Mesh>({}, [](const std::string&, const std::string&) { return nullptr; });
-    for (const char* name : kBuiltinMeshes) {
-        auto mesh = Mesh::Builtin(name);
-        resources.Put(name, typeid(Mesh), mesh);
-        resources.Put(std::string("Meshes/") + name, typeid(Mesh), mesh);
-    }
 }
 
 }  // namespace engine

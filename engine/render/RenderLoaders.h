@@ -4,7 +4,7 @@
 //                   beside it sets { "rect": [x, y, w, h] (pixels, y from the bottom), "pivot": [px, py] }
 //   Material        "X.mat.json" (fields in Material.h)
 //   RenderTexture   "X.rendertexture.json": { "width": 512, "height": 256, "depthBits": 24 }
-//   Mesh            the built-in shapes under their names and under "Meshes/<name>"
+//   Mesh            the built-in shapes, by their names and by "Meshes/<name>" (no mesh files)
 #pragma once
 
 namespace engine {
