@@ -41,6 +41,17 @@ bool BoxesOverlap(const WorldBox& a, const WorldBox& b) {
 
 glm::vec3 Extent(const WorldBox& b) { return glm::abs(b.axes[0]) + glm::abs(b.axes[1]) + glm::abs(b.axes[2]); }
 
+// Each half edge along one world axis (up to rounding, as after a half turn): then the bounds are
+// the box itself and the exact test can be skipped. Most of the game's boxes are so.
+bool AxisAligned(const WorldBox& b) {
+    for (const glm::vec3& a : b.axes) {
+        glm::vec3 m = glm::abs(a);
+        float limit = std::max(m.x, std::max(m.y, m.z)) * 1e-6f;
+        if (int(m.x > limit) + int(m.y > limit) + int(m.z > limit) != 1) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 struct Physics::Scratch {
@@ -50,9 +61,11 @@ struct Physics::Scratch {
         WorldBox box;
         glm::vec3 lo, hi;
         bool trigger;
+        bool aligned;
     };
     std::vector<Item> items;
-    std::vector<uint32_t> order;
+    std::vector<std::pair<float, uint32_t>> order;  // left end on the sweep axis, item
+    std::vector<uint32_t> activeTriggers, activeSolids;
     std::vector<Contact> now, ended, begun;
 };
 
@@ -98,6 +111,7 @@ void Physics::Step() {
     s.items.clear();
     s.now.clear();
     bool anyTrigger = false;
+    glm::vec3 sum(0.0f), sum2(0.0f);
     for (Volume* v : volumes_) {
         Scratch::Item item;
         if (!v->ComputeWorldBox(item.box)) continue;
@@ -107,31 +121,13 @@ void Physics::Step() {
         item.lo = item.box.center - e;
         item.hi = item.box.center + e;
         item.trigger = v->isTrigger;
+        item.aligned = AxisAligned(item.box);
         anyTrigger = anyTrigger || item.trigger;
+        sum += item.box.center;
+        sum2 += item.box.center * item.box.center;
         s.items.push_back(item);
     }
-    if (anyTrigger) {
-        // Broad phase: sweep along x over boxes sorted by their left end.
-        s.order.resize(s.items.size());
-        for (uint32_t i = 0; i < s.order.size(); ++i) s.order[i] = i;
-        std::sort(s.order.begin(), s.order.end(), [&](uint32_t x, uint32_t y) { return s.items[x].lo.x < s.items[y].lo.x; });
-        for (size_t i = 0; i < s.order.size(); ++i) {
-            const Scratch::Item& a = s.items[s.order[i]];
-            for (size_t j = i + 1; j < s.order.size(); ++j) {
-                const Scratch::Item& b = s.items[s.order[j]];
-                if (b.lo.x >= a.hi.x) break;
-                if (!a.trigger && !b.trigger) continue;
-                if (a.object == b.object) continue;
-                if (b.lo.y >= a.hi.y || a.lo.y >= b.hi.y || b.lo.z >= a.hi.z || a.lo.z >= b.hi.z) continue;
-                if (!BoxesOverlap(a.box, b.box)) continue;
-                bool aFirst = a.volume->serial_ < b.volume->serial_;
-                Volume* first = aFirst ? a.volume : b.volume;
-                Volume* second = aFirst ? b.volume : a.volume;
-                s.now.push_back(Contact{first->serial_, second->serial_, first, second});
-            }
-        }
-        std::sort(s.now.begin(), s.now.end());
-    }
+    if (anyTrigger) FindOverlaps(sum, sum2);
     if (s.now.empty() && contacts_.empty()) return;
 
     s.ended.clear();
@@ -144,6 +140,54 @@ void Physics::Step() {
     std::vector<Contact> ended = s.ended, begun = s.begun;
     for (const Contact& c : ended) Notify(c, false);
     for (const Contact& c : begun) Notify(c, true);
+}
+
+// Broad phase: a sweep along the axis where the boxes spread most, keeping the boxes whose span
+// reaches the current one; solids are only tested against triggers. Then the exact test.
+void Physics::FindOverlaps(glm::vec3 sum, glm::vec3 sum2) {
+    Scratch& s = *scratch_;
+    const float n = float(s.items.size());
+    glm::vec3 spread = sum2 / n - (sum / n) * (sum / n);
+    const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+    const int other1 = (axis + 1) % 3, other2 = (axis + 2) % 3;
+
+    s.order.clear();
+    for (uint32_t i = 0; i < s.items.size(); ++i) s.order.emplace_back(s.items[i].lo[axis], i);
+    std::sort(s.order.begin(), s.order.end());
+    s.activeTriggers.clear();
+    s.activeSolids.clear();
+
+    auto test = [&](std::vector<uint32_t>& active, const Scratch::Item& b) {
+        const float lo = b.lo[axis];
+        for (size_t k = 0; k < active.size();) {
+            const Scratch::Item& a = s.items[active[k]];
+            if (a.hi[axis] <= lo) {  // ends before this one starts, and before every later one
+                active[k] = active.back();
+                active.pop_back();
+                continue;
+            }
+            ++k;
+            if (b.lo[other1] >= a.hi[other1] || a.lo[other1] >= b.hi[other1] || b.lo[other2] >= a.hi[other2] ||
+                a.lo[other2] >= b.hi[other2])
+                continue;
+            if (a.object == b.object || (!(a.aligned && b.aligned) && !BoxesOverlap(a.box, b.box))) continue;
+            bool aFirst = a.volume->serial_ < b.volume->serial_;
+            Volume* first = aFirst ? a.volume : b.volume;
+            Volume* second = aFirst ? b.volume : a.volume;
+            s.now.push_back(Contact{first->serial_, second->serial_, first, second});
+        }
+    };
+    for (const auto& [lo, index] : s.order) {
+        const Scratch::Item& b = s.items[index];
+        test(s.activeTriggers, b);
+        if (b.trigger) {
+            test(s.activeSolids, b);
+            s.activeTriggers.push_back(index);
+        } else {
+            s.activeSolids.push_back(index);
+        }
+    }
+    std::sort(s.now.begin(), s.now.end());
 }
 
 void Physics::Notify(const Contact& c, bool begin) {

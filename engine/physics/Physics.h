@@ -22,7 +22,6 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Object.h"
 
 namespace engine {
 
@@ -73,6 +72,7 @@ private:
     void Remove(Volume& v);
     bool Registered(const Volume* v, uint64_t serial) const;
     bool HasContact(uint64_t first, uint64_t second) const;
+    void FindOverlaps(glm::vec3 sum, glm::vec3 sum2);
     void Notify(const Contact& c, bool begin);
 
     Engine& engine_;

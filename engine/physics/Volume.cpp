@@ -51,8 +51,11 @@ bool Volume::ComputeWorldBox(WorldBox& out) const {
     glm::vec3 c, size;
     if (!LocalBox(c, size)) return false;
     const glm::mat4& m = transform().localToWorld();
-    out.center = glm::vec3(m * glm::vec4(c, 1.0f));
-    for (int i = 0; i < 3; ++i) out.axes[i] = glm::vec3(m[i]) * (std::abs(size[i]) * 0.5f);
+    const glm::vec3 x(m[0]), y(m[1]), z(m[2]);
+    out.center = glm::vec3(m[3]) + x * c.x + y * c.y + z * c.z;
+    out.axes[0] = x * (std::abs(size.x) * 0.5f);
+    out.axes[1] = y * (std::abs(size.y) * 0.5f);
+    out.axes[2] = z * (std::abs(size.z) * 0.5f);
     Thicken(out.axes);
     return true;
 }
