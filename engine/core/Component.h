@@ -28,6 +28,7 @@ class Transform;
 class Engine;
 class FieldVisitor;
 class Volume;
+class Behaviour;
 class Sequence;
 struct ComponentType;
 
@@ -53,6 +54,10 @@ public:
     // Called when the object's parent changes; keptWorld tells whether the world placement stayed.
     virtual void OnParentChanged(bool /*keptWorld*/) {}
 
+    // This component as a Behaviour, or null. The engine's loops test this instead of a
+    // dynamic_cast, which compares class names along the whole hierarchy.
+    Behaviour* asBehaviour() const { return behaviour_; }
+
 protected:
     Component() = default;
 
@@ -60,8 +65,10 @@ private:
     friend class GameObject;
     friend class Engine;
     friend class ComponentRegistry;
+    friend class Behaviour;
     GameObject* gameObject_ = nullptr;
     const ComponentType* type_ = nullptr;
+    Behaviour* behaviour_ = nullptr;
 };
 
 class Behaviour : public Component {
@@ -81,7 +88,7 @@ public:
     void StopAllSequences();
 
 protected:
-    Behaviour() = default;
+    Behaviour() { behaviour_ = this; }
 
     virtual void OnCreate() {}
     virtual void OnEnable() {}

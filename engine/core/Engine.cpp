@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RenderLoaders.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/CoreLoaders.h"
 #include "engine/resources/Resources.h"
@@ -42,6 +43,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     RegisterCoreLoaders(*this, *resources_);
     RegisterUILoaders(*this, *resources_);
     RegisterMediaLoaders(*this, *resources_);
+    RegisterRenderLoaders(*this, *resources_);
     staging_ = std::make_unique<Scene>("(staging)", false);
     scenes_ = std::make_unique<SceneManager>(*this);
     input_ = std::make_unique<Input>();
@@ -164,23 +166,26 @@ void Engine::RunSeconds(double seconds) {
 
 void Engine::PhaseStart() {
     if (pendingStart_.empty()) return;
-    std::vector<Behaviour*> pending;
-    pending.swap(pendingStart_);
-    std::vector<Behaviour*> keep;
-    for (size_t i = 0; i < pending.size(); ++i) {
-        Behaviour* b = pending[i];
+    // In place (the list holds every behaviour not yet started, disabled ones too, so it is walked
+    // every frame): kept entries move to the front; OnStart may append new ones, read by index.
+    const size_t n = pendingStart_.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = pendingStart_[i];
         // Destroyed behaviours stay allocated until the end of the frame; their flag is cleared.
         if (!b || !b->pendingStart_ || b->destroyed()) continue;
         if (!b->created_ || b->createdFrame_ >= frameSerial_ || !b->live_) {
-            keep.push_back(b);
+            pendingStart_[kept++] = b;
             continue;
         }
         b->pendingStart_ = false;
         b->started_ = true;
         Guard("OnStart", *b, [b] { b->OnStart(); });
     }
-    keep.insert(keep.end(), pendingStart_.begin(), pendingStart_.end());
-    pendingStart_.swap(keep);
+    auto added = pendingStart_.begin() + std::ptrdiff_t(n);
+    size_t addedCount = pendingStart_.size() - n;
+    std::move(added, pendingStart_.end(), pendingStart_.begin() + std::ptrdiff_t(kept));
+    pendingStart_.resize(kept + addedCount);
 }
 
 void Engine::PhaseFrame() {
@@ -253,7 +258,7 @@ void Engine::RegisterObject(std::unique_ptr<GameObject> object) {
 }
 
 void Engine::OnComponentAttached(Component& c) {
-    auto* b = dynamic_cast<Behaviour*>(&c);
+    auto* b = c.asBehaviour();
     if (!b) return;
     b->updateIndex_ = behaviours_.size();
     behaviours_.push_back(b);
@@ -293,7 +298,7 @@ void Engine::Awaken(GameObject& root) {
         if (!g) continue;
         // Components may be added while we walk; index, do not iterate.
         for (size_t i = 0; i < g->components().size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(g->components()[i].get());
+            auto* b = g->components()[i]->asBehaviour();
             if (!b || b->destroyed() || !g->activeInHierarchy()) continue;
             if (!b->created_) {
                 b->created_ = true;
@@ -325,7 +330,7 @@ void Engine::OnActiveChanged(GameObject& root) {
         GameObject* g = ref.get();
         if (!g) continue;
         for (size_t i = 0; i < g->components().size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(g->components()[i].get());
+            auto* b = g->components()[i]->asBehaviour();
             if (!b || b->destroyed()) continue;
             if (g->activeInHierarchy()) {
                 if (!b->created_) {
@@ -457,13 +462,13 @@ void Engine::DestroyObjectTree(GameObject& root) {
             GameObject* g = r.get();
             if (!g) continue;
             for (size_t i = 0; i < g->components().size(); ++i)
-                if (auto* b = dynamic_cast<Behaviour*>(g->components()[i].get()); b && b->live_) Disable(*b);
+                if (auto* b = g->components()[i]->asBehaviour(); b && b->live_) Disable(*b);
         }
         for (auto& r : refs) {
             GameObject* g = r.get();
             if (!g) continue;
             for (size_t i = 0; i < g->components().size(); ++i) {
-                auto* b = dynamic_cast<Behaviour*>(g->components()[i].get());
+                auto* b = g->components()[i]->asBehaviour();
                 if (b && b->created_ && !b->destroyed()) Guard("OnDestroy", *b, [b] { b->OnDestroy(); });
             }
         }
@@ -475,7 +480,7 @@ void Engine::DestroyObjectTree(GameObject& root) {
         GameObject* g = r.get();
         if (!g) continue;
         for (auto& c : g->components()) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (auto* b = c->asBehaviour()) {
                 sequences_.StopOwner(*b);
                 if (b->updateIndex_ < behaviours_.size() && behaviours_[b->updateIndex_] == b) {
                     behaviours_[b->updateIndex_] = nullptr;
@@ -502,7 +507,7 @@ void Engine::DestroyObjectTree(GameObject& root) {
 
 void Engine::RemoveComponentNow(Component& c) {
     GameObject& g = c.gameObject();
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = c.asBehaviour()) {
         bool live = g.scene() && g.scene()->live();
         if (live && b->live_) Disable(*b);
         if (live && b->created_ && !b->destroyed()) Guard("OnDestroy", *b, [b] { b->OnDestroy(); });
@@ -540,11 +545,10 @@ void Engine::FreeGraveyard() {
     graveyardObjects_.clear();
     // Compact the update list once it is mostly holes.
     if (behaviours_.size() > 64 && liveBehaviourSlots_ * 2 < behaviours_.size()) {
-        std::vector<Behaviour*> packed;
-        packed.reserve(liveBehaviourSlots_);
+        size_t packed = 0;  // in place: the list keeps its capacity for the next copies
         for (Behaviour* b : behaviours_)
-            if (b) { b->updateIndex_ = packed.size(); packed.push_back(b); }
-        behaviours_.swap(packed);
+            if (b) { b->updateIndex_ = packed; behaviours_[packed++] = b; }
+        behaviours_.resize(packed);
     }
 }
 

@@ -12,17 +12,18 @@ namespace engine {
 
 GameObject& GameObject::Create(std::string name) { return Engine::Current().CreateObject(std::move(name)); }
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
+    components_.reserve(4);  // the Transform and a few more, in one allocation
+}
 
 GameObject::~GameObject() = default;
 
 std::string GameObject::DebugName() const {
-    std::string quoted;
-    quoted.reserve(name_.size() + 2);
-    quoted += '\'';
-    quoted += Path();
-    quoted += '\'';
-    return quoted;
+    // Built by appending: `"'" + Path()` trips a false -Wrestrict of GCC 12 in optimised builds.
+    std::string s = "'";
+    s += Path();
+    s += '\'';
+    return s;
 }
 
 std::string GameObject::Path() const {
@@ -44,11 +45,11 @@ void GameObject::SetActive(bool on) {
 
 void GameObject::Attach(std::unique_ptr<Component> c, const std::type_info& type) {
     c->gameObject_ = this;
-    if (!c->type_) c->type_ = ComponentRegistry::Global().Find(type);
+    if (!c->type_ && type != typeid(Transform)) c->type_ = ComponentRegistry::Global().Find(type);
     Component& ref = *c;
-    if (auto* t = dynamic_cast<Transform*>(c.get())) {
+    if (type == typeid(Transform)) {  // Transform is final: no dynamic_cast needed
         if (transform_) throw std::logic_error("an object has exactly one Transform");
-        transform_ = t;
+        transform_ = static_cast<Transform*>(c.get());
     }
     components_.push_back(std::move(c));
     engine_->OnComponentAttached(ref);

@@ -58,8 +58,10 @@ void Transform::SetLocalScale(const glm::vec3& s) { localScale_ = s; MarkDirty()
 
 const glm::mat4& Transform::localToWorld() const {
     if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
+        // translate * rotate * scale, composed directly.
+        const glm::mat3 r = glm::mat3_cast(localRotation_);
+        const glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
+                              glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
         world_ = parent_ ? parent_->localToWorld() * local : local;
         dirty_ = false;
     }
@@ -130,9 +132,13 @@ void Transform::SetParent(Transform* p, bool keepWorld) {
     if (p == parent_) return;
     if (p && p->IsChildOf(*this))
         throw std::invalid_argument("cannot put '" + gameObject().name() + "' under itself or its own child");
-    glm::vec3 wp = position();
-    glm::quat wr = rotation();
-    glm::vec3 ws = lossyScale();
+    glm::vec3 wp(0.0f), ws(1.0f);
+    glm::quat wr(1.0f, 0.0f, 0.0f, 0.0f);
+    if (keepWorld) {  // only then are the world values needed (copies are placed keeping local ones)
+        wp = position();
+        wr = rotation();
+        ws = lossyScale();
+    }
     DetachFromParentList();
     parent_ = p;
     Scene* scene = p ? p->gameObject().scene() : gameObject().scene();

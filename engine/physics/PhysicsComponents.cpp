@@ -1,10 +1,13 @@
 // Registers the component types of this module with the component registry.
+#include "engine/physics/Volume.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
 
 void RegisterPhysicsComponents() {
-    [[maybe_unused]] auto& r = ComponentRegistry::Global();
+    auto& r = ComponentRegistry::Global();
+    r.Register<BoxVolume>("BoxVolume");
+    r.Register<MeshVolume>("MeshVolume");
 }
 
 }  // namespace engine

@@ -20,6 +20,9 @@ struct CameraRegistry {
 }  // namespace
 
 void Camera::VisitFields(FieldVisitor& f) {
+    bool on = enabled();  // scenes may place a camera switched off (a window switches it on)
+    f.Bool("enabled", on);
+    SetEnabled(on);
     f.Float("depth", depth);
     f.Enum("clearFlags", clearFlags);
     f.Colour("backgroundColor", backgroundColor);

@@ -10,16 +10,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Ray.h"
 
 namespace engine {
 
 class RenderTexture;
-
-struct Ray {
-    glm::vec3 origin{0.0f};
-    glm::vec3 direction{0, 0, 1};
-    glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 class Camera final : public Behaviour {
 public:

@@ -1,5 +1,5 @@
 // Material: how a surface is drawn: a shader kind, a colour, a main texture, named texture and
-// number properties. Materials load from "Materials/..." documents:
+// number properties. Materials load from documents "X.mat.json" (path "Materials/.../X"):
 //   { "shader": "Lit", "color": "#FFAA00", "mainTexture": "Textures/Wood", "textures": {"_ShadowTex": "..."},
 //     "floats": {"_Glossiness": 0.5} }
 // A renderer's own material is a copy made on first change (MeshRenderer::material()), so that

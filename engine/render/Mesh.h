@@ -1,6 +1,10 @@
 // Mesh: triangles with positions, normals and texture coordinates, and their bounds. The shapes
 // the game's models are built from come ready-made: Mesh::Builtin("Box"), "Cylinder", "Plane",
-// "Sphere", "Quad" (unit size, centred on the origin; the plane is 1 x 1 lying in x-z).
+// "Sphere", "Quad" (unit size, centred on the origin; the plane is 1 x 1 lying in x-z facing +y,
+// the quad 1 x 1 in x-y facing -z; cylinder and sphere are 1 across, the cylinder 1 high along y).
+// Winding: a triangle seen from its front (the side its normal points to) runs counter-clockwise
+// on the screen, so GL's default front face and back-face culling apply as they are. Resource
+// paths "Meshes/Box" (and the bare names) give the same shared built-ins.
 #pragma once
 
 #include <cstdint>

@@ -40,6 +40,10 @@ void Resources::RegisterLoader(const std::type_info& type, std::vector<std::stri
     loaders_[std::type_index(type)] = LoaderEntry{std::move(extensions), std::move(loader)};
 }
 
+void Resources::RegisterBuiltins(const std::type_info& type, BuiltinMaker make) {
+    builtins_[std::type_index(type)] = std::move(make);
+}
+
 std::string Resources::FindFile(std::string_view path, const std::type_info& type) const {
     auto it = loaders_.find(std::type_index(type));
     if (it == loaders_.end() || !SafePath(path)) return {};
@@ -55,12 +59,15 @@ std::string Resources::FindFile(std::string_view path, const std::type_info& typ
 
 bool Resources::Exists(std::string_view path, const std::type_info& type) const {
     auto key = Key{std::string(path), std::type_index(type)};
+    if (auto b = builtins_.find(key.type); b != builtins_.end() && b->second(key.path)) return true;
     return cache_.count(key) > 0 || !FindFile(path, type).empty();
 }
 
 std::shared_ptr<Resource> Resources::Load(std::string_view path, const std::type_info& type) {
     Key key{std::string(path), std::type_index(type)};
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    if (auto b = builtins_.find(key.type); b != builtins_.end())
+        if (auto r = b->second(key.path)) return r;
     auto lit = loaders_.find(key.type);
     if (lit == loaders_.end()) {
         log::Error("no loader for resources of type " + std::string(type.name()) + " (asked for '" + key.path + "')");

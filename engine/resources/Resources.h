@@ -73,6 +73,10 @@ public:
         RegisterLoader(typeid(T), std::move(extensions), std::move(loader));
     }
     void RegisterLoader(const std::type_info& type, std::vector<std::string> extensions, Loader loader);
+    // Resources of a type that need no file (the built-in shapes): asked before any file is
+    // looked for; null when the path names none. Not cached here: the maker keeps them.
+    using BuiltinMaker = std::function<std::shared_ptr<Resource>(const std::string& path)>;
+    void RegisterBuiltins(const std::type_info& type, BuiltinMaker make);
 
     // Keeps a resource made in code under a path (render textures, test fixtures).
     void Put(std::string_view path, const std::type_info& type, std::shared_ptr<Resource> r);
@@ -101,6 +105,7 @@ private:
     Engine& engine_;
     std::vector<std::string> roots_;
     std::unordered_map<std::type_index, LoaderEntry> loaders_;
+    std::unordered_map<std::type_index, BuiltinMaker> builtins_;
     std::unordered_map<Key, std::shared_ptr<Resource>, KeyHash> cache_;
     std::vector<Key> loading_;  // guards against documents that include themselves
 };

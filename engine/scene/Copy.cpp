@@ -1,7 +1,6 @@
 #include "engine/scene/Copy.h"
 
 #include <stdexcept>
-#include <unordered_map>
 #include <variant>
 
 #include "engine/core/Component.h"
@@ -47,7 +46,7 @@ private:
 // Writes recorded values into a component of the same type, moving references into the copy.
 class Apply final : public FieldVisitor {
 public:
-    Apply(const std::vector<Value>& in, const CopyMap& map) : in_(in), map_(map) {}
+    Apply(const std::vector<Value>& in, CopyMap& map) : in_(in), map_(map) {}
     void Bool(const char*, bool& v) override { v = Next<bool>(); }
     void Int(const char*, int& v) override { v = Next<int>(); }
     void Float(const char*, float& v) override { v = Next<float>(); }
@@ -58,13 +57,13 @@ public:
     void Colour(const char*, Color& v) override { v = Next<Color>(); }
     void Object(const char*, Ref<GameObject>& v) override {
         Ref<GameObject> r = Next<Ref<GameObject>>();
-        auto it = map_.objects.find(r.get());
-        v = it == map_.objects.end() ? r : Ref<GameObject>(it->second);
+        GameObject* copy = map_.Copied(r.get());
+        v = copy ? Ref<GameObject>(copy) : r;
     }
     void ComponentRef(const char*, Ref<engine::Component>& v, const TypeCheck&) override {
         Ref<engine::Component> r = Next<Ref<engine::Component>>();
-        auto it = map_.components.find(r.get());
-        v = it == map_.components.end() ? r : Ref<engine::Component>(it->second);
+        engine::Component* copy = map_.Copied(r.get());
+        v = copy ? Ref<engine::Component>(copy) : r;
     }
     void AssetRef(const char*, std::shared_ptr<Resource>& v, const std::type_info&) override {
         v = Next<std::shared_ptr<Resource>>();
@@ -84,7 +83,7 @@ private:
         return std::get<T>(in_[pos_++]);
     }
     const std::vector<Value>& in_;
-    const CopyMap& map_;
+    CopyMap& map_;
     size_t pos_ = 0;
 };
 
@@ -99,10 +98,10 @@ GameObject& CopyNode(Engine& engine, const GameObject& src, Transform* parent, C
     t.SetLocalRotation(src.transform().localRotation());
     t.SetLocalScale(src.transform().localScale());
     if (parent) t.SetParent(parent, false);
-    map.objects[&src] = &dst;
-    map.components[&src.transform()] = &t;
+    map.objects.emplace_back(&src, &dst);
+    map.components.emplace_back(&src.transform(), &t);
     for (auto& c : src.components()) {
-        if (dynamic_cast<const Transform*>(c.get())) continue;
+        if (c.get() == &src.transform()) continue;  // copied above
         const ComponentType* type = c->type();
         if (!type)
             throw std::runtime_error("cannot copy " + c->DebugName() + ": its type is not registered");
@@ -110,7 +109,7 @@ GameObject& CopyNode(Engine& engine, const GameObject& src, Transform* parent, C
         Component& ref = *copy;
         dst.AddComponentInstance(std::move(copy));
         if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->enabled()) static_cast<Behaviour&>(ref).SetEnabled(false);
-        map.components[c.get()] = &ref;
+        map.components.emplace_back(c.get(), &ref);
         pairs.emplace_back(c.get(), &ref);
     }
     for (Transform* child : src.transform().children()) CopyNode(engine, child->gameObject(), &t, map, pairs);

@@ -110,7 +110,10 @@ template <class R>
 void FieldVisitor::Asset(const char* name, std::shared_ptr<R>& r) {
     std::shared_ptr<Resource> base = r;
     AssetRef(name, base, typeid(R));
-    r = std::dynamic_pointer_cast<R>(base);
+    if (base == r) return;
+    // Exactly an R (the usual case) needs no dynamic_cast, which compares class names.
+    if (base && typeid(*base) == typeid(R)) r = std::static_pointer_cast<R>(std::move(base));
+    else r = std::dynamic_pointer_cast<R>(base);
 }
 
 namespace detail {

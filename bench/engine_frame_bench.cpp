@@ -1,0 +1,189 @@
+// Engine frame costs (headless): a busy frame, and instantiating a model template.
+// Goals: a frame of 2,000 stepping behaviours, 500 pending timed calls, 200 running tweens and
+// 100 contact volumes in at most 0.25 ms; a 50-object template copied in at most 50 us.
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/EngineComponents.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Volume.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Template.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch folder for the bench's assets and data, removed afterwards.
+struct ScratchDir {
+    fs::path path;
+    ScratchDir() {
+        path = fs::temp_directory_path() / ("stampshop-bench-" + std::to_string(std::random_device{}()));
+        fs::create_directories(path);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    void Write(const std::string& relative, const std::string& text) const {
+        fs::create_directories((path / relative).parent_path());
+        std::ofstream(path / relative) << text;
+    }
+};
+
+std::unique_ptr<engine::Engine> MakeEngine(const ScratchDir& dir) {
+    static bool registered = false;
+    if (!registered) {
+        engine::RegisterEngineComponents();
+        engine::log::SetConsoleEnabled(false);
+        registered = true;
+    }
+    engine::EngineConfig config;
+    config.assetRoots = {(dir.path / "assets").string()};
+    config.dataDir = (dir.path / "data").string();
+    return std::make_unique<engine::Engine>(config);
+}
+
+// A tiny frame step, as most of the game's behaviours have.
+class Ticker final : public engine::Behaviour {
+public:
+    float elapsed = 0.0f;
+
+protected:
+    void OnFrame(float dt) override { elapsed += dt; }
+};
+
+// Keeps one timed call of its own pending at all times: each call schedules the next.
+class Scheduler final : public engine::Behaviour {
+public:
+    float period = 1.0f;
+    void Schedule() {
+        Invoke("Tick", period, [this] { Schedule(); });
+    }
+};
+
+// Swings its object along x, so that some contacts begin and end every few frames.
+class Swinger final : public engine::Behaviour {
+public:
+    float phase = 0.0f;
+
+protected:
+    void OnFrame(float dt) override {
+        phase += dt * 3.0f;
+        glm::vec3 p = transform().localPosition();
+        p.x = base + std::sin(phase) * 0.8f;
+        transform().SetLocalPosition(p);
+    }
+
+public:
+    float base = 0.0f;
+};
+
+void BM_FullFrame(benchmark::State& state) {
+    ScratchDir dir;
+    auto e = MakeEngine(dir);
+    // 2,000 behaviours with a frame step, four to an object.
+    std::vector<engine::GameObject*> holders;
+    for (int i = 0; i < 500; ++i) {
+        engine::GameObject& g = e->CreateObject("Holder" + std::to_string(i));
+        for (int k = 0; k < 4; ++k) g.AddComponent<Ticker>();
+        holders.push_back(&g);
+    }
+    // 500 pending timed calls, due one after another over about 8 seconds.
+    engine::GameObject& clock = e->CreateObject("Clock");
+    for (int i = 0; i < 500; ++i) {
+        auto& s = clock.AddComponent<Scheduler>();
+        s.SetEnabled(false);  // no frame step of their own: they only hold timed calls
+        s.period = 8.0f + float(i) / 500.0f;
+        s.Schedule();
+    }
+    // 200 tweens that run for the whole benchmark.
+    for (int i = 0; i < 200; ++i) e->tweens().MoveLocalY(holders[size_t(i)]->transform(), 100.0f, 1e6f);
+    // 100 volumes in a grid, a fifth of them triggers, some overlapping and ten swinging.
+    for (int i = 0; i < 100; ++i) {
+        engine::GameObject& g = e->CreateObject("Volume" + std::to_string(i));
+        float x = float(i % 10) * 0.9f, z = float(i / 10) * 1.5f;
+        g.transform().SetPosition({x, 0, z});
+        auto& v = g.AddComponent<engine::BoxVolume>();
+        v.isTrigger = i % 5 == 0;
+        if (i % 10 == 3) {
+            auto& s = g.AddComponent<Swinger>();
+            s.base = x;
+        }
+    }
+    e->RunFrames(3);  // starts and first contacts
+    for (auto _ : state) e->Frame();
+    state.counters["behaviours"] = double(e->behaviourCount());
+    state.counters["contacts"] = double(e->physics().contactCount());
+    state.counters["tweens"] = double(e->tweens().running());
+}
+BENCHMARK(BM_FullFrame)->Unit(benchmark::kMicrosecond);
+
+// The contact step alone, for the same 100 volumes.
+void BM_ContactStep(benchmark::State& state) {
+    ScratchDir dir;
+    auto e = MakeEngine(dir);
+    for (int i = 0; i < 100; ++i) {
+        engine::GameObject& g = e->CreateObject("Volume" + std::to_string(i));
+        g.transform().SetPosition({float(i % 10) * 0.9f, 0, float(i / 10) * 1.5f});
+        g.AddComponent<engine::BoxVolume>().isTrigger = i % 5 == 0;
+    }
+    e->RunFrames(1);
+    for (auto _ : state) e->physics().Step();
+    state.counters["contacts"] = double(e->physics().contactCount());
+}
+BENCHMARK(BM_ContactStep)->Unit(benchmark::kMicrosecond);
+
+// A board model: a root with 49 parts, each a box with a renderer and a contact volume.
+std::string BoardTemplate() {
+    std::string parts;
+    for (int i = 0; i < 49; ++i) {
+        if (i) parts += ",\n";
+        parts += R"({ "name": "Part)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i % 7) + ", 0, " +
+                 std::to_string(i / 7) + R"(],
+          "components": [ { "type": "MeshFilter", "mesh": "Box" },
+                          { "type": "MeshRenderer", "materials": ["Materials/Wood"] },
+                          { "type": "BoxVolume", "isTrigger": )" + (i % 3 == 0 ? "true" : "false") + " } ] }";
+    }
+    return R"({ "name": "Stage1", "components": [ { "type": "BoxVolume", "size": [7, 0.1, 7] } ],
+               "children": [ )" + parts + " ] }";
+}
+
+void BM_InstantiateTemplate50(benchmark::State& state) {
+    ScratchDir dir;
+    dir.Write("assets/Materials/Wood.mat.json", R"({ "shader": "Lit", "color": "#C08040" })");
+    dir.Write("assets/Model/Stage/Stage1.json", BoardTemplate());
+    auto e = MakeEngine(dir);
+    auto t = e->resources().Load<engine::Template>("Model/Stage/Stage1");
+    if (!t) {
+        state.SkipWithError("the template did not load");
+        return;
+    }
+    e->RunFrames(1);
+    // Copies pile up as boards do in a level; every 20 copies, a frame outside the timing
+    // destroys them (pausing the timer every time would weigh more than a copy).
+    std::vector<engine::GameObject*> copies;
+    for (auto _ : state) {
+        copies.push_back(&engine::Instantiate(*t));
+        if (copies.size() == 20) {
+            state.PauseTiming();
+            for (engine::GameObject* c : copies) e->Destroy(c);
+            e->Frame();
+            copies.clear();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["objects"] = double(t->root().transform().childCount() + 1);
+}
+BENCHMARK(BM_InstantiateTemplate50)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

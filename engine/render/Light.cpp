@@ -1,0 +1,21 @@
+#include "engine/render/Light.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+void Light::VisitFields(FieldVisitor& f) {
+    bool on = enabled();
+    f.Bool("enabled", on);
+    SetEnabled(on);
+    std::string kind = type == LightType::Point ? "Point" : "Directional";
+    f.String("kind", kind);
+    if (kind == "Point") type = LightType::Point;
+    else if (kind == "Directional") type = LightType::Directional;
+    else log::Error(DebugName() + ": light kind \"" + kind + "\" is unknown (Directional or Point); it stays as it was");
+    f.Colour("color", color);
+    f.Float("intensity", intensity);
+    f.Float("range", range);
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+// The render module's resource loaders, registered on every engine at construction:
+//   Texture         "X.png"
+//   Sprite          "X.png": the whole picture, pivot in the centre; an optional "X.sprite.json"
+//                   beside it sets { "rect": [x, y, w, h] (pixels, y from the bottom), "pivot": [px, py] }
+//   Material        "X.mat.json" (fields in Material.h)
+//   RenderTexture   "X.rendertexture.json": { "width": 512, "height": 256, "depthBits": 24 }
+//   Mesh            the built-in shapes, by their names and by "Meshes/<name>" (no mesh files)
+#pragma once
+
+namespace engine {
+class Engine;
+class Resources;
+void RegisterRenderLoaders(Engine& engine, Resources& resources);
+}  // namespace engine
