@@ -66,6 +66,8 @@ void AudioManager::PlayEffectSound(const Clip& clip) {
         engine::AudioSource::PlayClipAtPoint(clip, camera->transform().position(), 1.0f);
 }
 
+void AudioManager::SetBgmSource(engine::AudioSource* source) { bgmAudioSource = source; }
+
 void AudioManager::SwitchMuteState() {
     bool wasMuted = isMute;
     isMute = !isMute;

@@ -31,7 +31,7 @@ public:
     void PlayEffectSound(const Clip& clip);
     // Pauses or resumes the background music (only the flag changes without a music source).
     void SwitchMuteState();
-    void SetBgmSource(engine::AudioSource* source) { bgmAudioSource = source; }
+    void SetBgmSource(engine::AudioSource* source);
     void HandleNotification(const NotifyArgs& args);
 
 protected:

@@ -115,11 +115,11 @@ TEST_F(ShippedTables, PressHeadsEachHaveTheirOwnLookAndGoodStrokes) {
         EXPECT_EQ(p->model_clip, "Collider_" + look);
         EXPECT_EQ(p->model_item, "Fall_" + look);
         EXPECT_EQ(p->model_packing, "Exhibition_" + look);
-        EXPECT_EQ(p->Image_touying, "TouYing_" + look);
-        EXPECT_EQ(p->Image_clip, "JinDu_" + look);
-        EXPECT_EQ(p->Image_Progress, "JinDu_" + look + "_Back");
-        EXPECT_EQ(p->Image_ProgressA, "JinDu_" + look + "_Fill");
-        EXPECT_EQ(p->Image_ProgressB, "JinDu_" + look + "_Full");
+        EXPECT_EQ(p->Image_touying, look + "_Shadow");
+        EXPECT_EQ(p->Image_clip, look);
+        EXPECT_EQ(p->Image_Progress, look + "_Back");
+        EXPECT_EQ(p->Image_ProgressA, look + "_FillA");
+        EXPECT_EQ(p->Image_ProgressB, look + "_FillB");
         EXPECT_EQ(p->mater_cube, "BanCai_" + look);
         EXPECT_GE(p->BrushDownSpeed, 0.12f);
         EXPECT_LE(p->BrushDownSpeed, 0.2f);
