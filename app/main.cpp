@@ -1,13 +1,9 @@
-// stampshop: starts the game. (For now: a small demo scene, run headless.)
-#include <cstdio>
+// stampshop: the game. See README for the options and the automation scripts.
+#include "app/App.h"
+#include "app/Options.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-
-int main() {
-    engine::Engine e;
-    engine::GameObject::Create("Hello");
-    e.RunFrames(3);
-    std::printf("ran %llu frames with %zu objects\n", (unsigned long long)e.frame(), e.objectCount());
-    return 0;
+int main(int argc, char** argv) {
+    app::Options options;
+    if (auto exit = app::ParseOptions(argc, argv, options)) return *exit;
+    return app::RunGame(options);
 }

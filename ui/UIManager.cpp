@@ -33,6 +33,8 @@ engine::RectTransform* Layer(engine::GameObject& canvas, const char* name) {
 
 }  // namespace
 
+UIManager* UIManager::Existing() { return detail::ServiceSlot<UIManager>().mInstance.get(); }
+
 void UIManager::Startup() {
     SingletonForMono<UIManager>::Startup();
     auto canvasTemplate = LoadTemplate("Canvas");

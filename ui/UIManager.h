@@ -33,6 +33,9 @@ public:
     // The layer a window is placed in (its window behaviour's CustomFlag).
     enum class RootFlag { BACK = 1, MIDDLE = 2, FRONT = 3 };
 
+    // The window manager if one exists (never makes one), for tools such as scene dumps.
+    static UIManager* Existing();
+
     // Builds the canvas and the event system; called once by start-up.
     void Startup() override;
 

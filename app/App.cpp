@@ -1,0 +1,246 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/Dump.h"
+#include "app/Script.h"
+#include "engine/EngineComponents.h"
+#include "engine/backend/Backend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Text.h"
+#include "screens/GameComponents.h"
+#include "ui/UIManager.h"
+
+#ifdef STAMPSHOP_HAS_SDL
+#include "engine/backend/sdl/LetterBox.h"
+#include "engine/backend/sdl/Screenshot.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#endif
+
+namespace app {
+
+namespace {
+
+constexpr const char* kFirstScene = "main";
+
+// Headless play that can still take pictures: fixed steps, no window events, no sound, and a
+// hidden offscreen renderer behind the render device.
+class HeadlessWithRenderer final : public engine::Backend {
+public:
+    HeadlessWithRenderer(std::unique_ptr<engine::Backend> renderer, double step) : renderer_(std::move(renderer)), step_(step) {}
+    const char* name() const override { return "headless"; }
+    void PollEvents(engine::Engine&) override {}
+    double NextFrameStep(engine::Engine&) override { return step_; }
+    engine::RenderDevice* renderDevice() override { return renderer_->renderDevice(); }
+
+private:
+    std::unique_ptr<engine::Backend> renderer_;
+    double step_;
+};
+
+engine::GameObject* FindByPath(engine::Engine& e, const std::string& path) {
+    std::string p = path;
+    if (!p.empty() && p.front() == '/') p.erase(0, 1);
+    auto slash = p.find('/');
+    std::string rootName = p.substr(0, slash);
+    engine::GameObject* found = nullptr;
+    for (engine::Scene* s : e.scenes().loadedScenes()) {
+        for (engine::GameObject* root : s->roots()) {
+            if (root->name() != rootName) continue;
+            if (slash == std::string::npos) return root;
+            if (engine::Transform* t = root->transform().Find(std::string_view(p).substr(slash + 1))) {
+                found = &t->gameObject();
+                return found;
+            }
+        }
+    }
+    return found;
+}
+
+class Host final : public ScriptHost {
+public:
+    explicit Host(engine::Engine& e) : e_(e) {}
+    engine::Engine& engine() override { return e_; }
+
+    std::optional<glm::vec2> Locate(const std::string& target, std::string& error) override {
+        if (!target.empty() && target[0] == '@') {
+            float x = 0, y = 0;
+            if (std::sscanf(target.c_str() + 1, "%f,%f", &x, &y) != 2) {
+                error = "\"" + target + "\" is not a point @X,Y";
+                return std::nullopt;
+            }
+            return WindowToScreen({x, y});
+        }
+        engine::GameObject* g = FindByPath(e_, target);
+        if (!g) {
+            error = "no object at \"" + target + "\"";
+            return std::nullopt;
+        }
+        if (auto* rect = g->GetComponent<engine::RectTransform>()) {
+            glm::vec2 p;
+            if (engine::RectTransformUtility::ScreenCenter(*rect, p)) return p;
+        }
+        for (engine::Camera* cam : engine::Camera::allCameras()) {
+            if (cam->targetTexture && cam->targetTexture->width() != e_.platform().screenWidth()) continue;
+            if (!(cam->cullingMask & (1u << uint32_t(g->layer())))) continue;
+            glm::vec3 s = cam->WorldToScreenPoint(g->transform().position());
+            if (s.z > 0) return glm::vec2(s.x, s.y);
+        }
+        error = "\"" + target + "\" is not drawn by any camera";
+        return std::nullopt;
+    }
+    bool IsActive(const std::string& path) override {
+        engine::GameObject* g = FindByPath(e_, path);
+        return g && g->activeInHierarchy();
+    }
+    std::optional<std::string> TextOf(const std::string& path, std::string& error) override {
+        engine::GameObject* g = FindByPath(e_, path);
+        auto* text = g ? g->GetComponent<engine::Text>() : nullptr;
+        if (!text) {
+            error = g ? "\"" + path + "\" has no text widget" : "no object at \"" + path + "\"";
+            return std::nullopt;
+        }
+        return text->text();
+    }
+    bool Screenshot(const std::string& file, std::string& error) override { return TakeScreenshot(e_, file, error); }
+    bool Dump(const std::string& file, std::string& error) override { return WriteSceneDump(e_, OpenWindows, file, error); }
+
+    static bool TakeScreenshot(engine::Engine& e, const std::string& file, std::string& error) {
+        engine::RenderDevice* device = e.backend().renderDevice();
+        if (!device) {
+            error = "no renderer: this run draws nothing, so there is no picture to take";
+            return false;
+        }
+#ifdef STAMPSHOP_HAS_SDL
+        if (engine::WriteScreenshotPng(*device, file)) return true;
+#endif
+        error = "the screenshot " + file + " could not be written";
+        return false;
+    }
+    static std::vector<std::string> OpenWindows() {
+        auto* ui = Quillon::Core::UIManager::Existing();
+        return ui ? ui->OpenWindows() : std::vector<std::string>{};
+    }
+
+private:
+    glm::vec2 WindowToScreen(glm::vec2 window) {
+#ifdef STAMPSHOP_HAS_SDL
+        if (auto* sdl = dynamic_cast<engine::SdlBackend*>(&e_.backend())) return engine::WindowToScreenPoint(sdl->letterBox(), window);
+#endif
+        return {window.x, float(e_.platform().screenHeight()) - window.y};
+    }
+    engine::Engine& e_;
+};
+
+bool ScriptTakesPictures(const std::vector<ScriptCommand>& commands) {
+    for (auto& c : commands)
+        if (c.verb == "screenshot") return true;
+    return false;
+}
+
+}  // namespace
+
+int RunGame(const Options& o) {
+    std::vector<ScriptCommand> commands;
+    if (!o.script.empty()) {
+        try {
+            commands = LoadScript(o.script);
+        } catch (const ScriptParseError& err) {
+            std::fprintf(stderr, "%s\n", err.what());
+            return 2;
+        }
+    }
+    engine::log::SetConsoleLevel(o.logLevel == "error" ? engine::LogLevel::Error
+                                 : o.logLevel == "warning" ? engine::LogLevel::Warning : engine::LogLevel::Info);
+    engine::EngineConfig config;
+    config.dataDir = o.dataDir;
+    config.assetRoots = o.assetRoots;
+    if (!config.assetRoots.empty()) config.assetRoots.push_back(STAMPSHOP_DEFAULT_ASSETS);
+    config.seed = o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    config.logToFile = true;
+    auto e = std::make_unique<engine::Engine>(config);
+    engine::RegisterEngineComponents();
+    Quillon::RegisterGameComponents();
+    e->platform().SetUncapped(o.uncapped);
+
+    bool wantPictures = !o.screenshot.empty() || ScriptTakesPictures(commands);
+#ifdef STAMPSHOP_HAS_SDL
+    if (!o.headless) {
+        engine::SdlOptions sdl;
+        sdl.width = o.windowWidth;
+        sdl.height = o.windowHeight;
+        if (!engine::InstallSdlBackend(*e, sdl)) {
+            engine::log::Error("no window could be opened; playing on without one");
+        }
+    } else if (wantPictures) {
+        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        engine::SdlOptions sdl;
+        sdl.width = o.windowWidth;
+        sdl.height = o.windowHeight;
+        sdl.hidden = true;
+        sdl.audio = false;
+        sdl.vsync = false;
+        if (auto backend = engine::SdlBackend::Create(sdl)) {
+            backend->ApplyScreenSize(*e);
+            e->SetBackend(std::make_unique<HeadlessWithRenderer>(std::move(backend), 1.0 / 60.0));
+        } else {
+            engine::log::Warning("no renderer for headless pictures; screenshots will fail");
+        }
+    }
+#else
+    (void)wantPictures;
+#endif
+    if (o.headless) e->platform().SetScreenSize({o.windowWidth, o.windowHeight});
+
+    if (!e->scenes().LoadSceneNow(o.scene.empty() ? kFirstScene : o.scene)) return 1;
+
+    Host host(*e);
+    std::unique_ptr<ScriptRunner> runner;
+    if (!commands.empty()) runner = std::make_unique<ScriptRunner>(std::move(commands), host);
+
+    long frames = 0;
+    while (true) {
+        if (runner) {
+            runner->BeforeFrame();
+            if (runner->failed() || runner->quitRequested()) break;
+        }
+        e->Frame();
+        ++frames;
+        if (runner) runner->AfterFrame(e->time().unscaledDeltaTime());
+        if (e->quitRequested()) break;
+        if (o.frames && frames >= *o.frames) break;
+        if (o.seconds && e->time().unscaledTime() + 1e-9 >= *o.seconds) break;
+    }
+    e->Quit();
+    int status = 0;
+    if (!o.screenshot.empty()) {
+        std::string error;
+        if (!Host::TakeScreenshot(*e, o.screenshot, error)) {
+            std::fprintf(stderr, "--screenshot: %s\n", error.c_str());
+            status = 1;
+        }
+    }
+    if (runner && runner->failed()) {
+        std::fprintf(stderr, "%s\n", runner->failure().c_str());
+        status = 3;
+    }
+    std::printf("stampshop: %ld frames, %.2f s, scene \"%s\"\n", frames, e->time().unscaledTime(),
+                e->scenes().activeScene().name().c_str());
+    return status;
+}
+
+}  // namespace app
