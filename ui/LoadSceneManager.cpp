@@ -29,9 +29,11 @@ void LoadSceneManager::OnSceneLoaded(engine::Scene&) {
 void LoadSceneManager::OnFrame(float) {
     if (!mAsync || !mAsync->isDone()) return;
     if (++waitFrameCount < 2) return;  // the frame in which completion is first seen is skipped
+    // The load is done with before the windows hear of it: a handler that fails must not make
+    // the loader announce the same load again in every later frame.
+    mAsync.reset();
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::C_SCENE_LOADING_PROGRESS, 1);
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::C_SCENE_LOAD_FINISHED);
-    mAsync.reset();
     Util::ClearMemory();
 }
 

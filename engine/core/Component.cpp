@@ -1,5 +1,8 @@
 #include "engine/core/Component.h"
 
+#include <cstdlib>
+#include <cxxabi.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -16,7 +19,12 @@ const std::string& Component::name() const { return gameObject_->name(); }
 
 std::string Component::TypeName() const {
     if (type_) return type_->name;
-    return typeid(*this).name();
+    // Unregistered (engine-made) types: their C++ name, readable.
+    int status = 0;
+    char* readable = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : typeid(*this).name();
+    std::free(readable);
+    return name;
 }
 
 std::string Component::DebugName() const {
