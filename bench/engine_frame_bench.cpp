@@ -1,6 +1,9 @@
-// Engine frame costs (headless): a busy frame, and instantiating a model template.
+// Engine frame costs (headless): a busy frame, the contact step, the render step's draw list,
+// and instantiating a model template.
 // Goals: a frame of 2,000 stepping behaviours, 500 pending timed calls, 200 running tweens and
 // 100 contact volumes in at most 0.25 ms; a 50-object template copied in at most 50 us.
+#include <chrono>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -15,6 +18,12 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Volume.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Template.h"
@@ -143,6 +152,32 @@ void BM_ContactStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ContactStep)->Unit(benchmark::kMicrosecond);
 
+// The render step's draw list: two cameras over 500 boxes among 2,000 other behaviours.
+void BM_BuildDrawList(benchmark::State& state) {
+    ScratchDir dir;
+    auto e = MakeEngine(dir);
+    auto material = std::make_shared<engine::Material>();
+    for (int i = 0; i < 500; ++i) {
+        engine::GameObject& g = e->CreateObject("Box" + std::to_string(i));
+        g.transform().SetPosition({float(i % 20), 0, float(i / 20)});
+        g.AddComponent<engine::MeshFilter>().mesh = engine::Mesh::Builtin("Box");
+        g.AddComponent<engine::MeshRenderer>().SetSharedMaterial(material);
+        for (int k = 0; k < 4; ++k) g.AddComponent<Ticker>();
+    }
+    for (int c = 0; c < 2; ++c) {
+        engine::GameObject& g = e->CreateObject("Camera" + std::to_string(c));
+        g.transform().SetPosition({10, 10, -10});
+        g.AddComponent<engine::Camera>().depth = float(c);
+    }
+    engine::GameObject& sun = e->CreateObject("Sun");
+    sun.AddComponent<engine::Light>();
+    e->RunFrames(1);
+    size_t meshes = 0;
+    for (auto _ : state) meshes = e->render().BuildDrawList().passes.at(0).meshes.size();
+    state.counters["meshes"] = double(meshes);
+}
+BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
+
 // A board model: a root with 49 parts, each a box with a renderer and a contact volume.
 std::string BoardTemplate() {
     std::string parts;
@@ -169,21 +204,23 @@ void BM_InstantiateTemplate50(benchmark::State& state) {
         return;
     }
     e->RunFrames(1);
-    // Copies pile up as boards do in a level; every 20 copies, a frame outside the timing
-    // destroys them (pausing the timer every time would weigh more than a copy).
-    std::vector<engine::GameObject*> copies;
+    // A level keeps a few boards alive: each copy is made while the last four exist, and the
+    // oldest is destroyed in a frame outside the timing. Only Instantiate itself is timed.
+    std::deque<engine::GameObject*> alive;
     for (auto _ : state) {
-        copies.push_back(&engine::Instantiate(*t));
-        if (copies.size() == 20) {
-            state.PauseTiming();
-            for (engine::GameObject* c : copies) e->Destroy(c);
-            e->Frame();
-            copies.clear();
-            state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        engine::GameObject& copy = engine::Instantiate(*t);
+        auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        alive.push_back(&copy);
+        if (alive.size() > 4) {
+            e->Destroy(alive.front());
+            alive.pop_front();
         }
+        e->Frame();
     }
     state.counters["objects"] = double(t->root().transform().childCount() + 1);
 }
-BENCHMARK(BM_InstantiateTemplate50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InstantiateTemplate50)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -62,14 +63,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get())) return p;
+            if (auto* p = As<T>(c.get())) return p;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+            if (auto* p = As<T>(c.get())) out.push_back(p);
         return out;
     }
     // Depth first over this object and its descendants; inactive ones only when asked.
@@ -93,6 +94,12 @@ private:
     friend class Transform;
     friend class SceneLoader;
     GameObject(Engine& engine, std::string name);
+    // A final class is matched by its exact type, which is much cheaper than a dynamic_cast.
+    template <class T, class C>
+    static T* As(C* c) {
+        if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else return dynamic_cast<T*>(c);
+    }
     void Attach(std::unique_ptr<Component> c, const std::type_info& type);
     void ForEachInChildren(bool includeInactive, const std::function<bool(const GameObject&)>& fn) const;
 

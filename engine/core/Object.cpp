@@ -8,42 +8,63 @@ namespace engine {
 namespace {
 std::atomic<uint64_t> gNextId{1};
 
-// Life blocks are made and dropped by the hundred whenever a model is copied in or destroyed; a
-// per-thread free list of them spares the general allocator that work. The list is never freed
-// (a plain pointer, so no exit-time destructor runs while Refs may still drop blocks into it);
-// beyond kKeep blocks, freed ones go back to the allocator.
-template <class T>
-struct LifeAllocator {
-    using value_type = T;
-    static constexpr size_t kKeep = 8192;
-    LifeAllocator() = default;
-    template <class U>
-    LifeAllocator(const LifeAllocator<U>&) {}
-    static std::vector<void*>& FreeList() {
-        thread_local std::vector<void*>* list = new std::vector<void*>();
-        return *list;
-    }
-    T* allocate(size_t n) {
-        auto& list = FreeList();
-        if (n != 1 || list.empty()) return static_cast<T*>(::operator new(n * sizeof(T)));
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;  // keep the sanitiser's view of every allocation
+#else
+constexpr bool kPooled = true;
+#endif
+
+// Objects, components and their life blocks are made and dropped by the hundred whenever a model
+// is copied in or destroyed. Per-thread free lists of small blocks (by size, in steps of 16
+// bytes) spare the general allocator that work and hand back memory that is still in the cache.
+// The lists are never freed (plain pointers, so no exit-time destructor runs while objects may
+// still be dropped); beyond kKeepBytes per size, freed blocks go back to the allocator.
+class BlockPool {
+public:
+    static constexpr size_t kStep = 16, kLargest = 1024, kKeepBytes = 512 * 1024;
+
+    static void* Take(size_t size) {
+        if (!kPooled || size == 0 || size > kLargest) return ::operator new(size);
+        std::vector<void*>& list = Lists()[Class(size)];
+        if (list.empty()) return ::operator new(Rounded(size));
         void* p = list.back();
         list.pop_back();
-        return static_cast<T*>(p);
+        return p;
     }
-    void deallocate(T* p, size_t n) {
-        auto& list = FreeList();
-        if (n != 1 || list.size() >= kKeep) {
-            ::operator delete(p);
-            return;
-        }
+    static void Give(void* p, size_t size) {
+        if (!p) return;
+        if (!kPooled || size == 0 || size > kLargest) return ::operator delete(p);
+        std::vector<void*>& list = Lists()[Class(size)];
+        if (list.size() * Rounded(size) >= kKeepBytes) return ::operator delete(p);
         list.push_back(p);
     }
+
+private:
+    static size_t Class(size_t size) { return (size + kStep - 1) / kStep - 1; }
+    static size_t Rounded(size_t size) { return (Class(size) + 1) * kStep; }
+    static std::vector<void*>* Lists() {
+        thread_local auto* lists = new std::vector<void*>[kLargest / kStep];
+        return lists;
+    }
+};
+
+template <class T>
+struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
     template <class U>
-    bool operator==(const LifeAllocator<U>&) const { return true; }
+    PoolAllocator(const PoolAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(BlockPool::Take(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { BlockPool::Give(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PoolAllocator<U>&) const { return true; }
 };
 }  // namespace
 
-Object::Object() : life_(std::allocate_shared<detail::Life>(LifeAllocator<detail::Life>())), id_(gNextId++) {
+void* Object::operator new(size_t size) { return BlockPool::Take(size); }
+void Object::operator delete(void* p, size_t size) { BlockPool::Give(p, size); }
+
+Object::Object() : life_(std::allocate_shared<detail::Life>(PoolAllocator<detail::Life>())), id_(gNextId++) {
     life_->object = this;
 }
 

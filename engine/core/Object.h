@@ -5,6 +5,7 @@
 // Ref throws MissingObjectError, which ends the engine callback under way (the engine logs it).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -33,6 +34,11 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Objects come from per-thread free lists of small blocks (they are made and dropped by the
+    // hundred when models are copied in and destroyed). Over-aligned object types are not supported.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
     uint64_t instanceId() const { return id_; }
     bool destroyed() const { return life_->object == nullptr; }

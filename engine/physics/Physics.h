@@ -22,7 +22,6 @@
 
 #include <glm/glm.hpp>
 
-
 namespace engine {
 
 class Engine;

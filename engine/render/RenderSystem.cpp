@@ -13,6 +13,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UISystem.h"
@@ -25,6 +26,7 @@ namespace {
 struct Drawn {
     const Renderer* renderer;
     const Mesh* mesh;  // held by the renderer's object
+    const glm::mat4* model;
     int layer;
 };
 
@@ -39,27 +41,43 @@ const Material& DefaultMaterial() {
     return m;
 }
 
+// The registered types the render step looks for: comparing type pointers spares a
+// dynamic_cast (a walk over class names) for every component of the scenes. These classes are
+// final, so a registered type tells exactly what a component is (unregistered ones are skipped).
+struct DrawnTypes {
+    const ComponentType* mesh = ComponentRegistry::Global().Find("MeshRenderer");
+    const ComponentType* skinned = ComponentRegistry::Global().Find("SkinnedMeshRenderer");
+    const ComponentType* light = ComponentRegistry::Global().Find("Light");
+    const ComponentType* projector = ComponentRegistry::Global().Find("Projector");
+};
+
+void Add(const Renderer& r, const GameObject& g, SceneContents& out) {
+    if (auto mesh = r.drawnMesh()) out.renderers.push_back(Drawn{&r, mesh.get(), &g.transform().localToWorld(), g.layer()});
+}
+
+void Add(const Light& l, const GameObject& g, SceneContents& out) {
+    const Transform& t = g.transform();
+    out.lights.push_back(LightDraw{l.type == LightType::Directional, t.forward(), t.position(), l.color, l.intensity, l.range});
+}
+
+void Add(const Projector& p, const GameObject&, SceneContents& out) {
+    if (auto texture = p.projectedTexture())
+        out.projectors.push_back(ProjectorDraw{p.viewProjection(), texture.get(), p.sharedMaterial()->color});
+}
+
 // Depth first in scene order; inactive subtrees hold nothing live and are skipped.
-void Collect(const GameObject& g, SceneContents& out) {
+void Collect(const GameObject& g, const DrawnTypes& types, SceneContents& out) {
     if (!g.activeInHierarchy()) return;
     for (const auto& c : g.components()) {
-        if (auto* r = dynamic_cast<const Renderer*>(c.get())) {
-            if (!r->isActiveAndEnabled()) continue;
-            if (auto mesh = r->drawnMesh()) out.renderers.push_back(Drawn{r, mesh.get(), g.layer()});
-        } else if (auto* l = dynamic_cast<const Light*>(c.get())) {
-            if (!l->isActiveAndEnabled()) continue;
-            const Transform& t = g.transform();
-            out.lights.push_back(LightDraw{l->type == LightType::Directional, t.forward(), t.position(), l->color,
-                                           l->intensity, l->range});
-        } else if (auto* p = dynamic_cast<const Projector*>(c.get())) {
-            if (!p->isActiveAndEnabled()) continue;
-            auto texture = p->projectedTexture();
-            if (!texture) continue;
-            auto m = p->sharedMaterial();
-            out.projectors.push_back(ProjectorDraw{p->viewProjection(), texture.get(), m->color});
-        }
+        const Behaviour* b = c->asBehaviour();
+        if (!b || !b->isActiveAndEnabled()) continue;
+        const ComponentType* t = c->type();
+        if (!t) continue;  // unregistered: not one of these (RegisterEngineComponents registers them)
+        if (t == types.mesh || t == types.skinned) Add(static_cast<const Renderer&>(*b), g, out);
+        else if (t == types.light) Add(static_cast<const Light&>(*b), g, out);
+        else if (t == types.projector) Add(static_cast<const Projector&>(*b), g, out);
     }
-    for (const Transform* child : g.transform().children()) Collect(child->gameObject(), out);
+    for (const Transform* child : g.transform().children()) Collect(child->gameObject(), types, out);
 }
 
 }  // namespace
@@ -74,8 +92,9 @@ void RenderSystem::Render(RenderDevice* device) {
 
 const DrawList& RenderSystem::BuildDrawList() {
     SceneContents scene;
+    const DrawnTypes types;
     for (Scene* s : engine_.scenes().loadedScenes())
-        for (const GameObject* root : s->roots()) Collect(*root, scene);
+        for (const GameObject* root : s->roots()) Collect(*root, types, scene);
 
     DrawList list;
     list.screen = engine_.platform().screenSize();
@@ -92,9 +111,10 @@ const DrawList& RenderSystem::BuildDrawList() {
         pass.view = camera->viewMatrix();
         pass.projection = camera->projectionMatrix();
         pass.cameraPosition = camera->transform().position();
+        pass.meshes.reserve(scene.renderers.size());
         for (const Drawn& d : scene.renderers) {
             if (d.layer < 0 || d.layer >= 32 || !((camera->cullingMask >> d.layer) & 1u)) continue;
-            const glm::mat4& model = d.renderer->transform().localToWorld();
+            const glm::mat4& model = *d.model;
             const auto& materials = d.renderer->sharedMaterials();
             bool any = false;
             for (const auto& m : materials) {

@@ -184,6 +184,21 @@ TEST_F(DrawLists, ProjectorSeesWhatLiesAlongItsForwardAxis) {
     EXPECT_GT(std::abs(clip({2, 0, 0}).x), 1) << "outside its orthographic size";
 }
 
+TEST_F(DrawLists, RendererBoundsAreInWorldSpace) {
+    MeshRenderer& plate = Shape("Plate", "Box");
+    plate.transform().SetPosition({1, 2, 3});
+    plate.transform().SetLocalScale({4, 1, 2});
+    Bounds b = plate.bounds();
+    EXPECT_NEAR(glm::distance(b.center, glm::vec3(1, 2, 3)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(b.size, glm::vec3(4, 1, 2)), 0.0f, 1e-5f);
+    plate.transform().SetEulerAngles({0, 90, 0});
+    EXPECT_NEAR(glm::distance(plate.bounds().size, glm::vec3(2, 1, 4)), 0.0f, 1e-4f) << "turned a quarter";
+    MeshRenderer& none = Shape("None", "");
+    none.transform().SetPosition({5, 0, 0});
+    EXPECT_EQ(none.bounds().center, glm::vec3(5, 0, 0));
+    EXPECT_EQ(none.bounds().size, glm::vec3(0));
+}
+
 TEST_F(DrawLists, ReachesTheDeviceOnlyWhenThereIsOne) {
     struct CountingDevice : RenderDevice {
         int frames = 0;
