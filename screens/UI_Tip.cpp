@@ -34,14 +34,16 @@ void UI_TipLogic::UpdateContent(const std::string& tips) {
 }
 
 engine::Sequence UI_TipLogic::DelayClose() {
-    float elapsed = 0.0f;
+    // Summed in double and compared with the clock's margin, so that 90 frames of 1/60 s are
+    // the 1.5 s they should be.
+    double elapsed = 0.0;
     do {
         elapsed += engine().time().deltaTime();
-        float alpha = std::clamp(1.0f - elapsed / kFadeSeconds, 0.0f, 1.0f);
+        float alpha = std::clamp(1.0f - float(elapsed / kFadeSeconds), 0.0f, 1.0f);
         // With two fades running, the later one must not bring the text back up.
         if (canvasGroup) canvasGroup->alpha = std::min(canvasGroup->alpha, alpha);
         co_await engine::NextFrame();
-    } while (elapsed < kFadeSeconds);
+    } while (elapsed + engine::kTimeEpsilon < kFadeSeconds);
     Core::UIManager::Instance().CloseWndBy("TipWnd");
 }
 

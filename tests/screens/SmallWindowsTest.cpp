@@ -1,0 +1,207 @@
+// The level-enter, settings, tip and hold-to-play windows, on their shipped layouts.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/ExNotify.h"
+#include "data/UserManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SkeletonData.h"
+#include "engine/ui/SkeletonGraphic.h"
+#include "engine/ui/Text.h"
+#include "screens/UI_HoldToPlay.h"
+#include "support/GameFixture.h"
+#include "ui/AudioManager.h"
+#include "ui/UIHelper.h"
+#include "ui/UIManager.h"
+
+using namespace engine;
+
+namespace {
+
+class Windows : public testing_support::GameTest {
+protected:
+    Windows() {
+        StartServices();
+        struct Counter : Behaviour {
+            std::map<int, int>* counts = nullptr;
+            void OnEnable() override {
+                for (auto id : {CLIENT_NOTIFI_ID::SOUND_CHANGE, CLIENT_NOTIFI_ID::LEVEL_CAN_CLICK,
+                                CLIENT_NOTIFI_ID::LEVEL_ENTER_CLOSR_BUBBLE, CLIENT_NOTIFI_ID::CAMERA_OPENED})
+                    ExNotify::Instance().RegisterNotify(id, this, &Counter::On);
+            }
+            void On(const NotifyArgs& a) { ++(*counts)[int(a.NotifyID)]; }
+        };
+        GameObject& g = GameObject::Create("Counter");
+        g.AddComponent<Counter>().counts = &counts_;
+        e().DontDestroyOnLoad(g);
+    }
+    int Count(CLIENT_NOTIFI_ID id) { return counts_[int(id)]; }
+    Quillon::Core::UPlayer& owner() { return Quillon::Core::UserManager::Instance().Owner(); }
+    GameObject& Open(const std::string& name) {
+        GameObject* g = ui().OpenWndBy(name);
+        EXPECT_NE(g, nullptr);
+        Frames(1);
+        return *g;
+    }
+    std::string SavedFile() {
+        std::ifstream in(dataDir() + "/player.dt");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::map<int, int> counts_;
+};
+
+TEST_F(Windows, SettingsSwitchesFlipTheRecordAndTheirPictures) {
+    GameObject& w = Open("SetUpWnd");
+    GameObject* panel = w.transform().Find("m_DiBan") ? &w.transform().Find("m_DiBan")->gameObject() : nullptr;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->activeSelf());  // hidden until the settings button is pressed
+    Click(*At("Canvas/RootA/SetUpWnd/m_SetUpButton"));
+    EXPECT_TRUE(panel->activeSelf());
+
+    GameObject& sound = *At("Canvas/RootA/SetUpWnd/m_DiBan/m_SoundButton");
+    auto picture = [&](GameObject& b) { return b.GetComponent<Image>()->sprite->path(); };
+    EXPECT_EQ(picture(sound), "Textures/SetUp/T_Sound");
+    auto& ambience = GameObject::Create("Ambience").AddComponent<AudioSource>();
+    auto& manager = GameObject::Create("AudioManager").AddComponent<AudioManager>();
+    manager.AudioArr = {Ref<AudioSource>(&ambience)};
+
+    Click(sound);
+    EXPECT_FALSE(owner().Sound);
+    EXPECT_EQ(Count(CLIENT_NOTIFI_ID::SOUND_CHANGE), 1);
+    EXPECT_EQ(ambience.volume, 0.0f);
+    EXPECT_EQ(picture(sound), "Textures/SetUp/T_Sound_A");
+    Click(sound);
+    EXPECT_TRUE(owner().Sound);
+    EXPECT_EQ(ambience.volume, 1.0f);
+    EXPECT_EQ(picture(sound), "Textures/SetUp/T_Sound");
+
+    GameObject& vibrate = *At("Canvas/RootA/SetUpWnd/m_DiBan/m_VibrateButton");
+    Click(vibrate);
+    EXPECT_FALSE(owner().Vibrate);
+    EXPECT_EQ(picture(vibrate), "Textures/SetUp/T_ZhengDong_A");
+    EXPECT_EQ(Count(CLIENT_NOTIFI_ID::SOUND_CHANGE), 2);  // vibration sends nothing
+
+    // The switches do not save; quitting does (the record would lose them otherwise).
+    EXPECT_NE(SavedFile().find("\"Vibrate\": true"), std::string::npos);
+    e().Quit();
+    EXPECT_NE(SavedFile().find("\"Vibrate\": false"), std::string::npos);
+
+    Click(*At("Canvas/RootA/SetUpWnd/m_DiBan/m_Close"));
+    EXPECT_FALSE(panel->activeSelf());
+}
+
+TEST_F(Windows, ATipFadesInGameTimeClosesItselfAndASecondTipDoesNotBrightenIt) {
+    Frames(1);  // tips arrive during play: this frame's time step is what the fade starts with
+    Quillon::UI::UIHelper::ShowTips("冲床等级上限！");
+    GameObject* tip = ui().FindOpen("TipWnd");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->transform().Find("m_Text")->gameObject().GetComponent<Text>()->text(), "冲床等级上限！");
+    auto* group = tip->GetComponent<CanvasGroup>();
+    EXPECT_LT(group->alpha, 1.0f);  // lowered in the frame it arrives
+    e().time().SetTimeScale(0.0f);
+    float frozen = group->alpha;
+    Frames(200);
+    EXPECT_EQ(group->alpha, frozen);
+    EXPECT_TRUE(ui().CheckWndOpened("TipWnd"));
+    e().time().SetTimeScale(1.0f);
+    Frames(30);
+    float half = group->alpha;
+    Quillon::UI::UIHelper::ShowTips("second");
+    EXPECT_LE(group->alpha, half);
+    Frames(1);
+    EXPECT_LT(group->alpha, half);
+    for (int i = 0; i < 58; ++i) {
+        Frames(1);
+        ASSERT_TRUE(ui().CheckWndOpened("TipWnd")) << "closed after " << 31 + i << " frames of game time";
+    }
+    Frames(1);  // the first fade ends 1.5 s (90 frames) after the first tip
+    EXPECT_FALSE(ui().CheckWndOpened("TipWnd"));
+}
+
+class HoldToPlay : public Windows {};
+
+TEST_F(HoldToPlay, TheFirstPlayWaitsForTheWholeHintThenRemembersIt) {
+    GameObject* w = ui().OpenWndBy("HoldToPlayWnd");
+    ASSERT_NE(w, nullptr);
+    auto* logic = w->GetComponent<Quillon::UI::UI_HoldToPlayLogic>();
+    ASSERT_NE(logic->_Skeleton, nullptr);
+    float duration = logic->_Skeleton->skeletonData()->FindAnimation("animation")->duration;
+    int frames = int(std::lround(duration * 60.0f));
+    EXPECT_TRUE(At("Canvas/RootA/HoldToPlayWnd/m_ChanAnAnim")->activeSelf());
+    EXPECT_FALSE(At("Canvas/RootA/HoldToPlayWnd/m_DiBan")->activeSelf());
+    Frames(frames - 1);
+    EXPECT_EQ(Count(CLIENT_NOTIFI_ID::LEVEL_CAN_CLICK), 0);
+    EXPECT_FALSE(owner().Teaching);
+    Frames(1);
+    EXPECT_EQ(Count(CLIENT_NOTIFI_ID::LEVEL_CAN_CLICK), 1);
+    EXPECT_TRUE(owner().Teaching);
+    EXPECT_NE(SavedFile().find("\"Teaching\": true"), std::string::npos);
+
+    ui().CloseWndBy("HoldToPlayWnd");
+    Frames(1);
+    ui().OpenWndBy("HoldToPlayWnd");  // later openings let GO show at once
+    EXPECT_EQ(Count(CLIENT_NOTIFI_ID::LEVEL_CAN_CLICK), 2);
+    EXPECT_TRUE(At("Canvas/RootA/HoldToPlayWnd/m_DiBan")->activeSelf());
+    EXPECT_FALSE(At("Canvas/RootA/HoldToPlayWnd/m_ChanAnAnim")->activeSelf());
+}
+
+TEST_F(HoldToPlay, ClosedBeforeTheHintEndsItNeitherLetsGoShowNorRemembers) {
+    ui().OpenWndBy("HoldToPlayWnd");
+    Frames(30);
+    ui().CloseWndBy("HoldToPlayWnd");
+    Frames(300);
+    EXPECT_EQ(Count(CLIENT_NOTIFI_ID::LEVEL_CAN_CLICK), 0);
+    EXPECT_FALSE(owner().Teaching);
+}
+
+class LevelEnterWindow : public Windows {
+protected:
+    LevelEnterWindow() {
+        // Stand-ins: the lobby window of a later stage, and a registered level-enter camera.
+        WriteAsset("UI/Windows/LobbyWnd.json", R"({"name": "LobbyWnd", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+            "components": [{"type": "UI_TipLogic"}]})");
+        WriteAsset("Scenes/cam.json", R"({"objects": [{"name": "Cam", "components": [{"type": "Camera", "enabled": false},
+            {"type": "AudioListener", "enabled": false}, {"type": "RTCamera", "CameraType": 3, "enableRT": true}]}]})");
+        e().scenes().LoadSceneNow("cam");
+    }
+};
+
+TEST_F(LevelEnterWindow, OpensItsCameraAndShowsTheButtonsOnlyWhenTheSceneSaysSo) {
+    GameObject& w = Open("LevelEnterWnd");
+    EXPECT_EQ(Count(CLIENT_NOTIFI_ID::SOUND_CHANGE), 1);
+    EXPECT_EQ(Count(CLIENT_NOTIFI_ID::CAMERA_OPENED), 1);
+    auto* view = w.transform().Find("m_View")->gameObject().GetComponent<RawImage>();
+    EXPECT_TRUE(view->texture);  // the 3D area shows the camera's picture
+    GameObject& panel = *At("Canvas/RootA/LevelEnterWnd/m_ButtonPanel");
+    EXPECT_FALSE(panel.activeSelf());
+    ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::LEVEL_ENTER_ANIME_END);
+    EXPECT_TRUE(panel.activeSelf());
+}
+
+TEST_F(LevelEnterWindow, EitherButtonHidesTheBubbleAndLeavesAtOnce) {
+    for (const char* button : {"m_Button", "m_StartBtn"}) {
+        SCOPED_TRACE(button);
+        counts_.clear();
+        ui().CloseAllWnd();
+        Open("LevelEnterWnd");
+        ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::LEVEL_ENTER_ANIME_END);
+        Frames(1);
+        size_t lines = log::Matching("let work 1").size();
+        Click(*At(std::string("Canvas/RootA/LevelEnterWnd/m_ButtonPanel/") + button));
+        EXPECT_EQ(Count(CLIENT_NOTIFI_ID::LEVEL_ENTER_CLOSR_BUBBLE), 1);
+        EXPECT_FALSE(ui().CheckWndOpened("LevelEnterWnd"));
+        EXPECT_TRUE(ui().CheckWndOpened("LobbyWnd"));
+        EXPECT_EQ(log::Matching("let work 1").size(), lines + 1);
+    }
+}
+
+}  // namespace
