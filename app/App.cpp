@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/DemoScene.h"
 #include "app/Dump.h"
 #include "app/Script.h"
 #include "engine/EngineComponents.h"
@@ -175,6 +176,7 @@ int RunGame(const Options& o) {
     auto e = std::make_unique<engine::Engine>(config);
     engine::RegisterEngineComponents();
     Quillon::RegisterGameComponents();
+    RegisterDemoComponents();
     e->platform().SetUncapped(o.uncapped);
 
     bool wantPictures = !o.screenshot.empty() || ScriptTakesPictures(commands);

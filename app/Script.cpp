@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
@@ -178,13 +179,13 @@ bool ScriptRunner::WaitSatisfied() {
             if (engine::log::Contains(wait_.text)) return true;
             if (wait_.elapsed + 1e-9 >= wait_.seconds) {
                 Fail(wait_.line, "no log line containing \"" + wait_.text + "\" appeared within " +
-                                     std::to_string(wait_.seconds) + " s");
+                                     engine::FloatText(wait_.seconds) + " s");
             }
             return false;
         case Wait::Active:
             if (host_.IsActive(wait_.text)) return true;
             if (wait_.elapsed + 1e-9 >= wait_.seconds)
-                Fail(wait_.line, "\"" + wait_.text + "\" did not become active within " + std::to_string(wait_.seconds) + " s");
+                Fail(wait_.line, "\"" + wait_.text + "\" did not become active within " + engine::FloatText(wait_.seconds) + " s");
             return false;
     }
     return true;

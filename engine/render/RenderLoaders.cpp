@@ -168,7 +168,11 @@ std::shared_ptr<RenderTexture> LoadRenderTexture(const std::string& file) {
 }  // namespace
 
 void RegisterRenderLoaders(Engine&, Resources& resources) {
-    resources.RegisterLoader<Texture>({".png"}, [](const std::string& file, const std::string&) {
+    // A texture field may name a render texture: it is the very same object the camera draws into.
+    resources.RegisterLoader<Texture>({".png", ".rendertexture.json"}, [&resources](const std::string& file, const std::string& path) {
+        const std::string rt = ".rendertexture.json";
+        if (file.size() > rt.size() && file.compare(file.size() - rt.size(), rt.size(), rt) == 0)
+            return std::static_pointer_cast<Texture>(resources.Load<RenderTexture>(path));
         return LoadPngTexture(file);
     });
     resources.RegisterLoader<Sprite>({".png"}, [&resources](const std::string& file, const std::string& path) {

@@ -3,7 +3,8 @@
 //   Sprite          "X.png": the whole picture, pivot in the centre; an optional "X.sprite.json"
 //                   beside it sets { "rect": [x, y, w, h] (pixels, y from the bottom), "pivot": [px, py] }
 //   Material        "X.mat.json" (fields in Material.h)
-//   RenderTexture   "X.rendertexture.json": { "width": 512, "height": 256, "depthBits": 24 }
+//   RenderTexture   "X.rendertexture.json": { "width": 512, "height": 256, "depthBits": 24 }; a Texture
+//                   asked for by the same path is that same render texture
 //   Mesh            the built-in shapes, by their names and by "Meshes/<name>" (no mesh files)
 #pragma once
 
