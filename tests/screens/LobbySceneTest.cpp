@@ -279,6 +279,23 @@ TEST_F(LobbyScene, StartsParkedWithTheOrderedPictureAndAPaint) {
     EXPECT_TRUE(listed);
 }
 
+TEST_F(LobbyScene, HidingTheBubbleLeavesNothingOfItDrawn) {
+    ASSERT_TRUE(loaded_);
+    Frames(2);
+    engine::GameObject* bubble = At("LevelEnter/CarSlot/Car/Bubble");
+    ASSERT_NE(bubble, nullptr);
+    auto drawn = [&] {
+        int n = 0;
+        for (engine::Renderer* r : bubble->GetComponentsInChildren<engine::Renderer>(true)) n += r->isActiveAndEnabled();
+        return n;
+    };
+    EXPECT_GE(drawn(), 2);
+    ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::LEVEL_ENTER_CLOSR_BUBBLE);
+    EXPECT_EQ(drawn(), 0) << "outline and puffs go with the picture";
+    Controller().BubbleVis(true);
+    EXPECT_GE(drawn(), 2);
+}
+
 TEST_F(LobbyScene, ArrivalDrivesInFromOffScreenAndParksWithTheDoorShut) {
     ASSERT_TRUE(loaded_);
     Frames(2);

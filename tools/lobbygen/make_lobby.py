@@ -102,7 +102,6 @@ def mats():
     m("FlowerYellow", color="#FFD23F")
     m("HouseMint", color="#7FD6B2")
     m("HousePeach", color="#FFB38A")
-    m("HouseLilac", color="#B9A4F2")
     m("Roof", color="#E0584A")
     m("LampPost", color="#2F8F6F", gloss=0.5)
     m("LampGlow", shader="Unlit", color="#FFF3C4")
@@ -152,23 +151,29 @@ def mats():
     M["Chara/Moon"] = material("Character/Chara_Moon", color="#6A4FE0", gloss=0.5)
     M["Chara/Sun"] = material("Character/Chara_Sun", color="#FF9A1F", gloss=0.5)
 
-    # Workshop and level-complete placeholders.
-    m("Set/Floor", color="#C99A6A", texture="Textures/Scene/wood")
-    m("Set/WallBlue", color="#7DB8E8")
-    m("Set/WallBlueLow", color="#4F86C6")
-    m("Set/WallPeach", color="#F7B48E")
-    m("Set/WallPeachLow", color="#E07F63")
-    m("Set/Skirting", color="#FFF4DD")
-    m("Set/BenchTop", color="#E8C9A0", texture="Textures/Scene/board_wood")
-    m("Set/BenchLeg", color="#FF8A1F", gloss=0.5)
-    m("Set/PressFrame", color="#2E6BD6", gloss=0.6)
-    m("Set/PressHead", color="#FFC21A", gloss=0.6)
-    m("Set/PressDie", color="#E8F1FF", texture="Textures/Scene/metal", gloss=0.9)
-    m("Set/Hazard", color="#2E3050")
-    m("Set/Cardboard", color="#C98A4B", gloss=0.1)
-    m("Set/CardboardDark", color="#A8703A", gloss=0.1)
-    m("Set/Tape", color="#FFE08A", gloss=0.6)
-    m("Set/Crate", color="#FFFFFF", texture="Textures/Scene/board_plastic")
+    # Workshop and level-complete placeholders (the furniture is shared).
+    def w(key, *a, **k):
+        M["Set/" + key] = material("Materials/Workshop/" + key, *a, **k)
+
+    def c(key, *a, **k):
+        M["Set/" + key] = material("Materials/LevelCom/" + key, *a, **k)
+
+    w("Floor", color="#C99A6A", texture="Textures/Scene/wood")
+    w("WallBlue", color="#7DB8E8")
+    w("WallBlueLow", color="#4F86C6")
+    w("Skirting", color="#FFF4DD")
+    w("BenchTop", color="#E8C9A0", texture="Textures/Scene/board_wood")
+    w("BenchLeg", color="#FF8A1F", gloss=0.5)
+    w("PressFrame", color="#2E6BD6", gloss=0.6)
+    w("PressHead", color="#FFC21A", gloss=0.6)
+    w("PressDie", color="#E8F1FF", texture="Textures/Scene/metal", gloss=0.9)
+    w("Hazard", color="#2E3050")
+    w("Crate", color="#FFFFFF", texture="Textures/Scene/board_plastic")
+    c("WallPeach", color="#F7B48E")
+    c("WallPeachLow", color="#E07F63")
+    c("Cardboard", color="#C98A4B", gloss=0.1)
+    c("CardboardDark", color="#A8703A", gloss=0.1)
+    c("Tape", color="#FFE08A", gloss=0.6)
 
 
 # --- objects ----------------------------------------------------------------------------------
@@ -257,7 +262,12 @@ def minibus():
     # Painted body: one box whose second material slot is the paint (LevelEnter.CarMar).
     kids.append(box("SM_MianBaoChe", [M["Minibus/Body"], M["Minibus/Paint_White"]],
                     [0, (BODY_Y0 + BODY_Y1) / 2, 0], [VAN_L, body_h, VAN_W]))
-    kids.append(box("Beltline", M["Minibus/Roof"], [0, BODY_Y1 + 0.03, 0], [VAN_L + 0.06, 0.08, VAN_W + 0.06]))
+    # The white belt along the top of the paint, in two parts: the open doorway shows no belt.
+    front_len, rear_len = DOOR_X0 + hl + 0.03, hl + 0.03 - DOOR_X1
+    kids.append(box("BeltlineFront", M["Minibus/Roof"], [-hl - 0.03 + front_len / 2, BODY_Y1 + 0.03, 0],
+                    [front_len, 0.08, VAN_W + 0.06]))
+    kids.append(box("BeltlineRear", M["Minibus/Roof"], [hl + 0.03 - rear_len / 2, BODY_Y1 + 0.03, 0],
+                    [rear_len, 0.08, VAN_W + 0.06]))
     kids.append(box("Sill", M["Minibus/Trim"], [0, BODY_Y0 + 0.04, 0], [VAN_L - 0.3, 0.1, VAN_W + 0.04]))
     kids.append(box("Interior", M["Minibus/Interior"], [0, BODY_Y1 + 0.075, 0], [VAN_L - 0.1, 0.02, VAN_W - 0.1]))
     # Upper cabin: white pillars around see-through glass, so the driver shows inside.
@@ -469,7 +479,6 @@ def houses():
     return template("Model/LevelEnter/Neighbours", node("Neighbours", children=[
         node("Left", [-8.8, 0, 0.4], children=[house("House", M["HouseMint"], 8.0, 7.2)]),
         node("Right", [8.8, 0, 0.6], children=[house("House", M["HousePeach"], 8.0, 6.6)]),
-        node("BackLeft", [-14, 0, 6], children=[house("House", M["HouseLilac"], 8.0, 9.0)]),
     ]))
 
 
@@ -509,27 +518,47 @@ SIDEWALK_Y = 0.16
 SHOP_Z = 3.6
 
 
+NEAR_CURB_Z = -6.6  # the road runs between the two curbs, along x
+
+
 def road():
     kids = []
-    kids.append(shape("Asphalt", "Plane", M["Asphalt"], [0, 0, -9], [36, 1, 18]))
+    kids.append(shape("Asphalt", "Plane", M["Asphalt"], [0, 0, -3.3], [40, 1, 7.2]))
     # Lane line: one dash per tile of the picture.
-    for i in range(10):
-        kids.append(shape(f"Lane{i}", "Plane", M["RoadLine"], [-13.5 + i * 3.0, 0.004, -4.4], [3.0, 1, 0.5]))
-    # Zebra crossing on the left of the shop.
-    for i in range(6):
-        kids.append(box(f"Zebra{i}", M["Zebra"], [-4.9, 0.005, -0.8 - i * 0.9], [2.2, 0.01, 0.48]))
-    kids.append(box("Curb", M["Curb"], [0, 0.09, 0.08], [36, 0.18, 0.16]))
-    kids.append(box("Sidewalk", M["Sidewalk"], [0, SIDEWALK_Y / 2, 0.16 + 3.0], [36, SIDEWALK_Y, 6.0]))
-    for i in range(13):
-        kids.append(box(f"Seam{i}", M["SidewalkSeam"], [-18 + i * 3.0, SIDEWALK_Y + 0.002, 1.9], [0.05, 0.01, 3.4]))
-    kids.append(box("SeamLong", M["SidewalkSeam"], [0, SIDEWALK_Y + 0.002, 1.9], [36, 0.01, 0.05]))
+    for i in range(12):
+        kids.append(shape(f"Lane{i}", "Plane", M["RoadLine"], [-16.5 + i * 3.0, 0.004, -3.45], [3.0, 1, 0.45]))
+    # Zebra crossing on the left of the shop, from curb to curb.
+    for i in range(7):
+        kids.append(box(f"Zebra{i}", M["Zebra"], [-5.0, 0.005, -0.7 - i * 0.86], [2.2, 0.01, 0.46]))
+    kids.append(cyl("Manhole", M["Minibus/Trim"], [2.6, 0.003, -4.9], [0.9, 0.006, 0.9]))
+    kids.append(cyl("ManholeRim", M["SidewalkSeam"], [2.6, 0.002, -4.9], [1.05, 0.004, 1.05]))
+    # The far side: curb, pavement with seams, grass behind the houses.
+    kids.append(box("Curb", M["Curb"], [0, 0.09, 0.08], [40, 0.18, 0.16]))
+    kids.append(box("Sidewalk", M["Sidewalk"], [0, SIDEWALK_Y / 2, 0.16 + 3.0], [40, SIDEWALK_Y, 6.0]))
+    for i in range(8):
+        kids.append(box(f"Seam{i}", M["SidewalkSeam"], [-10.5 + i * 3.0, SIDEWALK_Y + 0.002, 1.9], [0.05, 0.01, 3.4]))
+    kids.append(box("SeamLong", M["SidewalkSeam"], [0, SIDEWALK_Y + 0.002, 1.9], [40, 0.01, 0.05]))
     kids.append(shape("Grass", "Plane", M["Grass"], [0, -0.01, 12], [60, 1, 14]))
+    # The near side, in front of the camera: curb, pavement, a hedge with flowers.
+    nz = NEAR_CURB_Z
+    kids.append(box("NearCurb", M["Curb"], [0, 0.09, nz - 0.08], [40, 0.18, 0.16]))
+    kids.append(box("NearSidewalk", M["Sidewalk"], [0, SIDEWALK_Y / 2, nz - 0.16 - 2.0], [40, SIDEWALK_Y, 4.0]))
+    kids.append(box("Hedge", M["LeavesDark"], [0, 0.42, nz - 2.9], [40, 0.52, 0.8]))
+    for i in range(8):
+        x = -6.4 + i * 1.8
+        kids.append(ball(f"HedgeTop{i}", M["Leaves"] if i % 2 else M["LeavesLight"], [x, 0.7, nz - 2.85],
+                         [1.6, 0.32, 0.78]))
+        for k, dx in enumerate((-0.35, 0.3)):
+            kids.append(ball(f"HedgeFlower{i}{k}", M["FlowerPink"] if (i + k) % 2 else M["FlowerYellow"],
+                             [x + dx, 0.8, nz - 3.2], [0.13, 0.13, 0.13]))
+    for i in range(4):
+        kids.append(cyl(f"Bollard{i}", M["LampPost"], [-4.0 + i * 2.6, 0.45, nz - 0.5], [0.16, 0.6, 0.16]))
     return node("Street", children=kids)
 
 
 def sky():
     kids = [quad("Sky", M["Sky"], [0, 10, 40], [110, 48])]
-    for i, (x, y, s) in enumerate(((-6.5, 9.0, 1.0), (3.5, 10.2, 1.3), (11.0, 8.6, 0.9), (-15, 9.5, 1.2))):
+    for i, (x, y, s) in enumerate(((-6.5, 9.0, 1.0), (3.5, 10.2, 1.3), (11.0, 8.6, 0.9))):
         kids.append(ball(f"Cloud{i}a", M["Cloud"], [x, y, 38], [3.2 * s, 1.3 * s, 0.5]))
         kids.append(ball(f"Cloud{i}b", M["Cloud"], [x + 1.1 * s, y + 0.45 * s, 37.9], [2.2 * s, 1.5 * s, 0.5]))
         kids.append(ball(f"Cloud{i}c", M["Cloud"], [x - 1.2 * s, y + 0.2 * s, 37.9], [1.8 * s, 1.1 * s, 0.5]))
