@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/DemoScene.h"
 #include "data/TableManager.h"
 #include "data/UserManager.h"
 #include "engine/anim/AnimationClip.h"
@@ -49,7 +50,10 @@ class AssetReferences : public testing_support::EngineTest {
 protected:
     AssetReferences() {
         static bool registered = false;
-        if (!registered) Quillon::RegisterGameComponents();
+        if (!registered) {
+            Quillon::RegisterGameComponents();
+            app::RegisterDemoComponents();  // the engine demo scene is among the assets
+        }
         registered = true;
         Quillon::Core::TableManager::Instance().LoadTableData();
         Quillon::Core::UserManager::Instance().Startup();

@@ -1,5 +1,6 @@
 #include "support/GameFixture.h"
 
+#include "app/DemoScene.h"
 #include "data/TableManager.h"
 #include "data/UserManager.h"
 #include "engine/core/Transform.h"
@@ -18,6 +19,7 @@ GameTest::GameTest() {
     if (!registered) {
         registered = true;
         Quillon::RegisterGameComponents();
+        app::RegisterDemoComponents();
     }
 }
 
