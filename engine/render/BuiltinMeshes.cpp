@@ -94,7 +94,7 @@ std::shared_ptr<Mesh> MakeCylinder() {
 }
 
 std::shared_ptr<Mesh> MakeSphere() {
-    constexpr int kSegments = 24, kRings = 16;
+    constexpr int kSegments = 14, kRings = 9;
     const float r = 0.5f;
     Builder b;
     for (int ring = 0; ring <= kRings; ++ring) {

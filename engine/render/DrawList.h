@@ -50,6 +50,7 @@ struct UIQuad {
     glm::vec2 uvs[4];
     Color color;
     const Texture* texture = nullptr;  // null: plain colour
+    bool opaque = false;  // covers its area completely (no blending needed), e.g. a camera's picture
 };
 
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,

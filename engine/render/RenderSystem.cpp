@@ -80,6 +80,47 @@ void Collect(const GameObject& g, const DrawnTypes& types, SceneContents& out) {
     for (const Transform* child : g.transform().children()) Collect(child->gameObject(), types, out);
 }
 
+// The six planes of a camera's view (from its view-projection), for culling what it cannot see.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        glm::vec4 rows[4] = {glm::vec4(m[0][0], m[1][0], m[2][0], m[3][0]), glm::vec4(m[0][1], m[1][1], m[2][1], m[3][1]),
+                             glm::vec4(m[0][2], m[1][2], m[2][2], m[3][2]), glm::vec4(m[0][3], m[1][3], m[2][3], m[3][3])};
+        planes[0] = rows[3] + rows[0];
+        planes[1] = rows[3] - rows[0];
+        planes[2] = rows[3] + rows[1];
+        planes[3] = rows[3] - rows[1];
+        planes[4] = rows[3] + rows[2];
+        planes[5] = rows[3] - rows[2];
+    }
+    // A world box (centre, half extents) lies wholly outside one of the planes.
+    bool Outside(const glm::vec3& c, const glm::vec3& e) const {
+        for (const glm::vec4& p : planes) {
+            float r = e.x * std::fabs(p.x) + e.y * std::fabs(p.y) + e.z * std::fabs(p.z);
+            if (glm::dot(glm::vec3(p), c) + p.w < -r) return true;
+        }
+        return false;
+    }
+    bool SphereOutside(const glm::vec3& c, float radius) const {
+        for (const glm::vec4& p : planes) {
+            float len = glm::length(glm::vec3(p));
+            if (len > 0 && (glm::dot(glm::vec3(p), c) + p.w) / len < -radius) return true;
+        }
+        return false;
+    }
+};
+
+// The world box of a mesh drawn with this model matrix: centre and half extents.
+void WorldBox(const Mesh& mesh, const glm::mat4& model, glm::vec3& centre, glm::vec3& half) {
+    const Bounds& b = mesh.bounds();
+    centre = glm::vec3(model * glm::vec4(b.center, 1.0f));
+    glm::vec3 e = b.size * 0.5f;
+    glm::mat3 m(model);
+    half = glm::vec3(std::fabs(m[0][0]) * e.x + std::fabs(m[1][0]) * e.y + std::fabs(m[2][0]) * e.z,
+                     std::fabs(m[0][1]) * e.x + std::fabs(m[1][1]) * e.y + std::fabs(m[2][1]) * e.z,
+                     std::fabs(m[0][2]) * e.x + std::fabs(m[1][2]) * e.y + std::fabs(m[2][2]) * e.z);
+}
+
 }  // namespace
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {}
@@ -112,9 +153,15 @@ const DrawList& RenderSystem::BuildDrawList() {
         pass.projection = camera->projectionMatrix();
         pass.cameraPosition = camera->transform().position();
         pass.meshes.reserve(scene.renderers.size());
+        // What a camera cannot see costs nothing: meshes and point lights outside its view are left
+        // out (the three areas of the game scene lie far apart, each filmed by its own camera).
+        const Frustum frustum(pass.projection * pass.view);
         for (const Drawn& d : scene.renderers) {
             if (d.layer < 0 || d.layer >= 32 || !((camera->cullingMask >> d.layer) & 1u)) continue;
             const glm::mat4& model = *d.model;
+            glm::vec3 centre, half;
+            WorldBox(*d.mesh, model, centre, half);
+            if (frustum.Outside(centre, half)) continue;
             const auto& materials = d.renderer->sharedMaterials();
             bool any = false;
             for (const auto& m : materials) {
@@ -124,7 +171,8 @@ const DrawList& RenderSystem::BuildDrawList() {
             }
             if (!any) pass.meshes.push_back(MeshDraw{d.mesh, &DefaultMaterial(), model});
         }
-        pass.lights = scene.lights;
+        for (const LightDraw& l : scene.lights)
+            if (l.directional || !frustum.SphereOutside(l.position, l.range)) pass.lights.push_back(l);
         pass.projectors = scene.projectors;
         engine_.ui().AppendCanvasItems(*camera, pass);
         list.passes.push_back(std::move(pass));

@@ -170,7 +170,9 @@ void RawImage::Populate(UIDrawContext& ctx) {
     RectTransform* rt = rectTransform();
     if (!rt) return;
     glm::vec4 uv = {uvRect.x, uvRect.y, uvRect.x + uvRect.z, uvRect.y + uvRect.w};
-    ctx.AddRect(transform(), rt->rect(), uv, drawColor(), texture.get());
+    // A camera's picture is opaque (its camera clears it and opaque surfaces write alpha 1).
+    bool opaque = dynamic_cast<const RenderTexture*>(texture.get()) != nullptr;
+    ctx.AddRect(transform(), rt->rect(), uv, drawColor(), texture.get(), opaque);
 }
 
 }  // namespace engine

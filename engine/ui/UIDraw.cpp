@@ -18,7 +18,7 @@ float UIDrawContext::PixelsPerUnit(const Transform& t) const {
 }
 
 void UIDrawContext::AddQuad(const Transform& t, const glm::vec2 local[4], const glm::vec2 uv[4], Color color,
-                            const Texture* texture) {
+                            const Texture* texture, bool opaque) {
     UIQuad q;
     for (int i = 0; i < 4; ++i) {
         q.corners[i] = ToPixels(t, local[i]);
@@ -27,14 +27,16 @@ void UIDrawContext::AddQuad(const Transform& t, const glm::vec2 local[4], const 
     color.a *= alpha;
     q.color = color;
     q.texture = texture;
+    q.opaque = opaque && color.a >= 1.0f;
     out_.push_back(q);
 }
 
-void UIDrawContext::AddRect(const Transform& t, const UIRect& r, glm::vec4 uv, Color color, const Texture* texture) {
+void UIDrawContext::AddRect(const Transform& t, const UIRect& r, glm::vec4 uv, Color color, const Texture* texture,
+                            bool opaque) {
     if (r.width <= 0.0f || r.height <= 0.0f) return;
     const glm::vec2 local[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
     const glm::vec2 uvs[4] = {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}};
-    AddQuad(t, local, uvs, color, texture);
+    AddQuad(t, local, uvs, color, texture, opaque);
 }
 
 void UIDrawContext::AddText(const Transform& t, const UIRect& r, UIText text) {

@@ -33,10 +33,12 @@ public:
     float PixelsPerUnit(const Transform& t) const;
 
     // A quad of local corners in the order lower-left, lower-right, upper-right, upper-left.
+    // opaque: the quad hides what lies behind it wholly (drawn without blending).
     void AddQuad(const Transform& t, const glm::vec2 local[4], const glm::vec2 uv[4], Color color,
-                 const Texture* texture);
+                 const Texture* texture, bool opaque = false);
     // An axis-aligned local rectangle with texture coordinates (u0, v0, u1, v1).
-    void AddRect(const Transform& t, const UIRect& r, glm::vec4 uv, Color color, const Texture* texture);
+    void AddRect(const Transform& t, const UIRect& r, glm::vec4 uv, Color color, const Texture* texture,
+                 bool opaque = false);
     // A text in a local rectangle; the font size is in local units.
     void AddText(const Transform& t, const UIRect& r, UIText text);
     void AddClip(glm::vec2 min, glm::vec2 max, bool enabled);

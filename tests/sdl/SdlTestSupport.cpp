@@ -24,33 +24,11 @@ std::unique_ptr<engine::SdlBackend> MakeHiddenBackend(int width, int height) {
     return engine::SdlBackend::Create(options);
 }
 
-std::shared_ptr<engine::Mesh> MakeBox() {
-    std::vector<Vertex> v;
-    std::vector<uint32_t> idx;
-    const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (const glm::vec3& n : normals) {
-        glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
-        glm::vec3 w = glm::cross(n, u);
-        auto base = uint32_t(v.size());
-        const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-        for (const glm::vec2& c : corners)
-            v.push_back({0.5f * (n + c.x * u + c.y * w), n, (c + 1.0f) * 0.5f});
-        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + i);
-    }
-    return std::make_shared<engine::Mesh>("TestBox", v, idx);
-}
-
-std::shared_ptr<engine::Mesh> MakeSquare() {
-    std::vector<Vertex> v = {{{-0.5f, -0.5f, 0}, {0, 0, -1}, {0, 0}}, {{0.5f, -0.5f, 0}, {0, 0, -1}, {1, 0}},
-                             {{0.5f, 0.5f, 0}, {0, 0, -1}, {1, 1}},   {{-0.5f, 0.5f, 0}, {0, 0, -1}, {0, 1}}};
-    return std::make_shared<engine::Mesh>("TestSquare", v, std::vector<uint32_t>{0, 1, 2, 0, 2, 3});
-}
-
-std::shared_ptr<engine::Mesh> MakeFloor() {
-    std::vector<Vertex> v = {{{-0.5f, 0, -0.5f}, {0, 1, 0}, {0, 0}}, {{0.5f, 0, -0.5f}, {0, 1, 0}, {1, 0}},
-                             {{0.5f, 0, 0.5f}, {0, 1, 0}, {1, 1}},   {{-0.5f, 0, 0.5f}, {0, 1, 0}, {0, 1}}};
-    return std::make_shared<engine::Mesh>("TestFloor", v, std::vector<uint32_t>{0, 1, 2, 0, 2, 3});
-}
+// The engine's own shapes: wound counter-clockwise seen from outside, as the device expects of
+// the opaque meshes it draws with back faces culled.
+std::shared_ptr<engine::Mesh> MakeBox() { return engine::Mesh::Builtin("Box"); }
+std::shared_ptr<engine::Mesh> MakeSquare() { return engine::Mesh::Builtin("Quad"); }
+std::shared_ptr<engine::Mesh> MakeFloor() { return engine::Mesh::Builtin("Plane"); }
 
 glm::ivec4 Picture::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return glm::ivec4(-1);

@@ -13,6 +13,8 @@
     X(PFNGLSCISSORPROC, glScissor)                                             \
     X(PFNGLENABLEPROC, glEnable)                                               \
     X(PFNGLDISABLEPROC, glDisable)                                             \
+    X(PFNGLCULLFACEPROC, glCullFace)                                           \
+    X(PFNGLFRONTFACEPROC, glFrontFace)                                         \
     X(PFNGLCLEARPROC, glClear)                                                 \
     X(PFNGLCLEARCOLORPROC, glClearColor)                                       \
     X(PFNGLDEPTHFUNCPROC, glDepthFunc)                                         \

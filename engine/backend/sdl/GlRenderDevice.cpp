@@ -98,6 +98,7 @@ struct MeshGroup {
     GLuint texture;
     int first, count;
     bool transparent;
+    bool mirrored;  // drawn with a mirroring model matrix: its windings turn round
 };
 
 struct UiVertex {
@@ -112,6 +113,7 @@ struct UiBatch {
     int firstQuad, quads;
     bool clip;
     glm::ivec4 scissor;
+    bool opaque;  // drawn without blending
 };
 
 struct TextEntry {
@@ -262,7 +264,7 @@ struct GlRenderDevice::Impl {
         p.lit = withLight;
         p.lights = withLight ? lights : 0;
         p.projectors = projectors;
-        p.id = BuildProgram(withLight ? "lit mesh" : "unlit mesh", MeshVertexSource(projectors),
+        p.id = BuildProgram(withLight ? "lit mesh" : "unlit mesh", MeshVertexSource(withLight, p.lights, projectors),
                             MeshFragmentSource(withLight, p.lights, projectors));
         if (!p.id) throw std::runtime_error("the mesh shaders do not build (see the log)");
         auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
@@ -340,8 +342,10 @@ struct GlRenderDevice::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+        // The nearest mip level, filtered: half the texture reads of blending two levels, which a
+        // software rasteriser pays on every pixel; the game's pictures hardly show the difference.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        linear ? (mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST);
+                        linear ? (mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR) : GL_NEAREST);
     }
 
     // Rows from the top (the engine's pictures) to rows from the bottom (GL), so that v = 0 is
@@ -574,11 +578,12 @@ struct GlRenderDevice::Impl {
         if (!mesh || mesh->count == 0) return;
         bool withLight = IsLit(mat.shader);
         GLuint texture = TextureFor(mat.mainTexture.get());
-        if (groups.empty() || groups.back().mesh != mesh || groups.back().lit != withLight || groups.back().texture != texture ||
-            groups.back().transparent != isTransparent)
-            groups.push_back({mesh, withLight, texture, int(instances.size()), 0, isTransparent});
-        ++groups.back().count;
         glm::mat3 linear(d.model);
+        bool mirrored = glm::determinant(linear) < 0.0f;
+        if (groups.empty() || groups.back().mesh != mesh || groups.back().lit != withLight || groups.back().texture != texture ||
+            groups.back().transparent != isTransparent || groups.back().mirrored != mirrored)
+            groups.push_back({mesh, withLight, texture, int(instances.size()), 0, isTransparent, mirrored});
+        ++groups.back().count;
         glm::mat3 normal = std::fabs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
         float gloss = 0.2f;
         if (withLight)
@@ -630,12 +635,18 @@ struct GlRenderDevice::Impl {
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+        // Opaque shapes are closed and wound counter-clockwise seen from outside: their back faces
+        // are never seen, and on a software rasteriser skipping them halves the work.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
         for (const MeshGroup& g : groups) {
             if (g.transparent && !blending) {
                 glEnable(GL_BLEND);
                 glDepthMask(GL_FALSE);  // transparent surfaces do not hide each other
+                glDisable(GL_CULL_FACE);  // and may be seen from either side
                 blending = true;
             }
+            if (!g.transparent) glFrontFace(g.mirrored ? GL_CW : GL_CCW);
             MeshProgram* p = ProgramFor(g.lit, lights, projectors);
             if (!p) continue;
             if (!prepared[g.lit]) {
@@ -656,6 +667,8 @@ struct GlRenderDevice::Impl {
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
         glDisable(GL_DEPTH_TEST);
     }
 
@@ -713,13 +726,13 @@ struct GlRenderDevice::Impl {
     // Quads join the current batch while the texture and clip stay; plain quads (texture 0)
     // join any batch, so that colour panels between pictures cost no extra draw call.
     void AddQuad(GLuint texture, const glm::vec2 (&pos)[4], const glm::vec2 (&uv)[4], const Color& c, const Color& outline,
-                 float mode, bool clip, glm::ivec4 scissor) {
+                 float mode, bool clip, glm::ivec4 scissor, bool opaque = false) {
         int quadIndex = int(uiVertices.size() / 4);
         UiBatch* b = uiBatches.empty() ? nullptr : &uiBatches.back();
-        bool fits = b && b->clip == clip && (!clip || b->scissor == scissor) &&
+        bool fits = b && b->clip == clip && (!clip || b->scissor == scissor) && b->opaque == opaque &&
                     (texture == 0 || b->texture == 0 || b->texture == texture);
         if (!fits) {
-            uiBatches.push_back({texture, quadIndex, 0, clip, scissor});
+            uiBatches.push_back({texture, quadIndex, 0, clip, scissor, opaque});
             b = &uiBatches.back();
         }
         if (b->texture == 0) b->texture = texture;
@@ -738,7 +751,8 @@ struct GlRenderDevice::Impl {
         for (const UIItem& item : items) {
             if (const auto* q = std::get_if<UIQuad>(&item)) {
                 if (q->texture)
-                    AddQuad(TextureFor(q->texture), q->corners, q->uvs, q->color, Color(0, 0, 0, 0), 0.0f, clip, scissor);
+                    AddQuad(TextureFor(q->texture), q->corners, q->uvs, q->color, Color(0, 0, 0, 0), 0.0f, clip, scissor,
+                            q->opaque);
                 else
                     AddQuad(0, q->corners, q->uvs, q->color, Color(0, 0, 0, 0), 2.0f, clip, scissor);
             } else if (const auto* t = std::get_if<UIText>(&item)) {
@@ -773,7 +787,14 @@ struct GlRenderDevice::Impl {
         BindVao(uiVao);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVertices.size() * sizeof(UiVertex)), uiVertices.data(), GL_STREAM_DRAW);
+        bool blending = true;
         for (const UiBatch& b : uiBatches) {
+            // Blending reads every pixel back; an opaque picture (a camera's view) need not.
+            if (b.opaque == blending) {
+                blending = !b.opaque;
+                if (blending) glEnable(GL_BLEND);
+                else glDisable(GL_BLEND);
+            }
             SetScissor(b.clip, b.scissor);
             BindTexture(0, b.texture ? b.texture : white);
             glDrawElements(GL_TRIANGLES, b.quads * 6, GL_UNSIGNED_INT,
@@ -816,10 +837,10 @@ struct GlRenderDevice::Impl {
             }
             SetScissor(false, {});
         }
-        DrawMeshes(pass);
+        if (!getenv("DBG_NO_MESH")) DrawMeshes(pass);
         if (!pass.ui.empty()) {
             glViewport(0, 0, int(target.x), int(target.y));
-            DrawUi(pass.ui, ui, scale);
+            if (!getenv("DBG_NO_UI")) DrawUi(pass.ui, ui, scale);
         }
     }
 };
@@ -842,7 +863,7 @@ GlRenderDevice::GlRenderDevice(SDL_Window* window) : impl_(std::make_unique<Impl
     glGenBuffers(1, &d.instanceVbo);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glDisable(GL_CULL_FACE);  // the view mirrors z, so windings flip; the game's shapes are closed anyway
+    glDisable(GL_CULL_FACE);  // switched on only for opaque meshes (DrawMeshes)
     glDepthFunc(GL_LEQUAL);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const uint8_t whitePixel[4] = {255, 255, 255, 255};
@@ -911,6 +932,7 @@ void GlRenderDevice::Render(const DrawList& list) {
     d.Present();
     d.EvictTexts();
     d.stats.cachedTexts = int(d.texts.size());
+    static int dbgN = 0; if (++dbgN % 300 == 0) std::fprintf(stderr, "DBG draws %d batches %d ui %d\n", d.stats.meshDraws, d.stats.meshBatches, d.stats.uiBatches);
 }
 
 bool GlRenderDevice::ReadScreen(std::vector<uint8_t>& rgba, int& width, int& height) {

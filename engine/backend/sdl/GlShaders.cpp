@@ -8,11 +8,23 @@
 
 namespace engine::gl {
 
-std::string MeshVertexSource(int projectors) {
+namespace {
+std::string MeshDefines(bool lit, int lights, int projectors) {
+    return std::string(lit ? "#define LIT 1\n" : "") + "#define LIGHTS " + std::to_string(lit ? std::max(lights, 0) : 0) +
+           "\n#define PROJECTORS " + std::to_string(projectors) + "\n";
+}
+}  // namespace
+
+std::string MeshVertexSource(bool lit, int lights, int projectors) {
     // Per-instance attributes: draws of one mesh with one texture go out as one instanced call.
-    // Projector coordinates are linear in the world position, so they are computed here and
-    // interpolated rather than transformed again for every pixel.
-    return std::string(kGlslVersion) + "#define PROJECTORS " + std::to_string(projectors) + "\n" + R"(
+    // Lighting is worked out per vertex and interpolated: on a software rasteriser the pixels
+    // are what costs, and the game's faceted, softly lit shapes look the same. Projector
+    // coordinates are linear in the world position, so they are computed here too.
+    // Light and projector counts are compiled in (a variant per count): a software rasteriser
+    // runs both sides of a branch and every turn of an unrolled loop, so work switched off by a
+    // uniform would still cost.
+    return std::string(kGlslVersion) + MeshDefines(lit, lights, projectors) + R"(
+precision highp float;
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -26,23 +38,54 @@ layout(location = 9) in vec3 i_normal2;
 layout(location = 10) in vec4 i_color;
 layout(location = 11) in float i_gloss;
 uniform mat4 u_viewProjection;
+#ifdef LIT
+uniform vec3 u_ambient;
+uniform vec3 u_cameraPosition;
+#endif
+#if LIGHTS > 0
+uniform vec4 u_lightVector[LIGHTS];  // xyz: towards the light (w 0) or its position (w 1)
+uniform vec4 u_lightColor[LIGHTS];   // rgb: colour x intensity, a: range (huge for the sun)
+#endif
 #if PROJECTORS > 0
 uniform mat4 u_projectorMatrix[PROJECTORS];
 out vec4 v_projector[PROJECTORS];
 #endif
-out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
+out vec3 v_diffuse;
+out vec3 v_specular;
 flat out vec4 v_color;
-flat out float v_gloss;
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 world = model * vec4(a_position, 1.0);
-    v_world = world.xyz;
-    v_normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
+    vec3 n = normalize(mat3(i_normal0, i_normal1, i_normal2) * a_normal);
+    v_normal = n;
     v_uv = a_uv;
     v_color = i_color;
-    v_gloss = i_gloss;
+    v_diffuse = vec3(1.0);
+    v_specular = vec3(0.0);
+#ifdef LIT
+    v_diffuse = u_ambient;
+#if LIGHTS > 0
+    vec3 toEye = normalize(u_cameraPosition - world.xyz);
+    float shininess = mix(8.0, 96.0, clamp(i_gloss, 0.0, 1.0));
+    for (int i = 0; i < LIGHTS; ++i) {
+        // One formula for both kinds: a directional light's w is 0, so d is its direction.
+        vec3 d = u_lightVector[i].xyz - world.xyz * u_lightVector[i].w;
+        float dist = length(d);
+        vec3 l = d / max(dist, 1e-4);
+        float k = clamp(1.0 - dist * u_lightVector[i].w / max(u_lightColor[i].a, 1e-4), 0.0, 1.0);
+        float fade = k * k;
+        float ndl = dot(n, l);
+        float wrap = ndl * 0.5 + 0.5;  // half-Lambert: the far side shades off instead of going flat
+        v_diffuse += u_lightColor[i].rgb * (wrap * wrap * fade);
+        // Blinn-Phong highlight with a rational stand-in for pow (cheaper, looks the same).
+        float x = max(dot(n, normalize(l + toEye)), 0.0);
+        float highlight = x / (shininess - shininess * x + x);
+        v_specular += u_lightColor[i].rgb * (highlight * 0.25 * i_gloss * fade * step(0.0, ndl));
+    }
+#endif
+#endif
 #if PROJECTORS > 0
     for (int i = 0; i < PROJECTORS; ++i) v_projector[i] = u_projectorMatrix[i] * world;
 #endif
@@ -52,29 +95,16 @@ void main() {
 }
 
 std::string MeshFragmentSource(bool lit, int lights, int projectors) {
-    // Light and projector counts are compiled in (a variant per count): a software rasteriser
-    // runs both sides of a branch and every turn of an unrolled loop, so work switched off by a
-    // uniform would still cost on every pixel.
-    std::string s = std::string(kGlslVersion) + (lit ? "#define LIT 1\n" : "") +
-                    "#define LIGHTS " + std::to_string(lit ? std::max(lights, 0) : 0) + "\n" +
-                    "#define PROJECTORS " + std::to_string(projectors) + "\n";
+    std::string s = std::string(kGlslVersion) + MeshDefines(lit, lights, projectors);
     s += R"(
 precision highp float;
-in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
+in vec3 v_diffuse;
+in vec3 v_specular;
 flat in vec4 v_color;
-flat in float v_gloss;
 uniform sampler2D u_mainTex;
 uniform float u_opaque;  // 1: opaque kinds write alpha 1 (a picture's holes do not show through)
-#ifdef LIT
-uniform vec3 u_ambient;
-uniform vec3 u_cameraPosition;
-#endif
-#if LIGHTS > 0
-uniform vec4 u_lightVector[LIGHTS];  // xyz: towards the light (w 0) or its position (w 1)
-uniform vec4 u_lightColor[LIGHTS];   // rgb: colour x intensity, a: range (huge for the sun)
-#endif
 #if PROJECTORS > 0
 // Projectors: each multiplies its picture onto surfaces inside its frustum that face it.
 in vec4 v_projector[PROJECTORS];
@@ -92,7 +122,6 @@ uniform sampler2D u_projector2;
 uniform sampler2D u_projector3;
 #endif
 layout(location = 0) out vec4 o_color;
-
 #if PROJECTORS > 0
 vec3 projectorTint(sampler2D tex, vec4 clip, vec4 color, vec3 direction, vec3 normal) {
     vec3 ndc = clip.xyz / max(abs(clip.w), 1e-6);
@@ -101,36 +130,14 @@ vec3 projectorTint(sampler2D tex, vec4 clip, vec4 color, vec3 direction, vec3 no
     return inside ? mix(vec3(1.0), t.rgb, t.a) : vec3(1.0);
 }
 #endif
-
 void main() {
     vec4 albedo = texture(u_mainTex, v_uv) * v_color;
-    vec3 n = normalize(v_normal);
     vec3 rgb = albedo.rgb;
 #ifdef LIT
-    vec3 diffuse = u_ambient;
-    vec3 specular = vec3(0.0);
-#if LIGHTS > 0
-    vec3 toEye = normalize(u_cameraPosition - v_world);
-    float shininess = mix(8.0, 96.0, clamp(v_gloss, 0.0, 1.0));
-    for (int i = 0; i < LIGHTS; ++i) {
-        // One formula for both kinds: a directional light's w is 0, so d is its direction.
-        vec3 d = u_lightVector[i].xyz - v_world * u_lightVector[i].w;
-        float dist = length(d);
-        vec3 l = d / max(dist, 1e-4);
-        float k = clamp(1.0 - dist * u_lightVector[i].w / max(u_lightColor[i].a, 1e-4), 0.0, 1.0);
-        float fade = k * k;
-        float ndl = dot(n, l);
-        float wrap = ndl * 0.5 + 0.5;  // half-Lambert: the far side shades off instead of going flat
-        diffuse += u_lightColor[i].rgb * (wrap * wrap * fade);
-        // Blinn-Phong highlight with a rational stand-in for pow (cheaper, looks the same).
-        float x = max(dot(n, normalize(l + toEye)), 0.0);
-        float highlight = x / (shininess - shininess * x + x);
-        specular += u_lightColor[i].rgb * (highlight * 0.25 * v_gloss * fade * step(0.0, ndl));
-    }
-#endif
-    rgb = rgb * diffuse + specular;
+    rgb = rgb * v_diffuse + v_specular;
 #endif
 #if PROJECTORS > 0
+    vec3 n = v_normal;
     rgb *= projectorTint(u_projector0, v_projector[0], u_projectorColor[0], u_projectorDirection[0], n);
 #endif
 #if PROJECTORS > 1

@@ -16,7 +16,7 @@ inline constexpr int kMaxProjectors = 4;
 
 // Mesh programs: "lit" adds ambient, half-Lambert diffuse and a little specular; one variant
 // per number of lights (0..kMaxLights, lit only) and of projectors (0..kMaxProjectors).
-std::string MeshVertexSource(int projectors);
+std::string MeshVertexSource(bool lit, int lights, int projectors);
 std::string MeshFragmentSource(bool lit, int lights, int projectors);
 // Canvas program: textured quads and two-channel text (fill and outline coverage).
 std::string UiVertexSource();
