@@ -94,7 +94,7 @@ std::shared_ptr<Mesh> MakeCylinder() {
 }
 
 std::shared_ptr<Mesh> MakeSphere() {
-    constexpr int kSegments = 14, kRings = 9;
+    constexpr int kSegments = 16, kRings = 10;  // multiples of 4 and 2: the poles, equator and axes are hit, so the bounds stay 1 x 1 x 1
     const float r = 0.5f;
     Builder b;
     for (int ring = 0; ring <= kRings; ++ring) {
