@@ -67,7 +67,7 @@ std::shared_ptr<Mesh> MakeQuad() {
 }
 
 std::shared_ptr<Mesh> MakeCylinder() {
-    constexpr int kSegments = 24;
+    constexpr int kSegments = 16;  // a multiple of 4: the bounds stay 1 x 1 x 1
     const float r = 0.5f, h = 0.5f;
     Builder b;
     // Side: a seam of doubled vertices so that u runs 0..1 around.
@@ -94,7 +94,9 @@ std::shared_ptr<Mesh> MakeCylinder() {
 }
 
 std::shared_ptr<Mesh> MakeSphere() {
-    constexpr int kSegments = 16, kRings = 10;  // multiples of 4 and 2: the poles, equator and axes are hit, so the bounds stay 1 x 1 x 1
+    // Multiples of 4 and 2: the poles, equator and axes are hit, so the bounds stay 1 x 1 x 1. Few
+    // enough triangles for a software rasteriser; the game's soft shading hides the facets.
+    constexpr int kSegments = 12, kRings = 8;
     const float r = 0.5f;
     Builder b;
     for (int ring = 0; ring <= kRings; ++ring) {

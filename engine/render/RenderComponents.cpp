@@ -4,6 +4,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Projector.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
@@ -11,6 +12,7 @@ namespace engine {
 void RegisterRenderComponents() {
     auto& r = ComponentRegistry::Global();
     r.Register<Camera>("Camera");
+    r.Register<StaticBatch>("StaticBatch");
     r.Register<MeshFilter>("MeshFilter");
     r.Register<MeshRenderer>("MeshRenderer");
     r.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");

@@ -108,7 +108,7 @@ GameObject& CopyNode(Engine& engine, const GameObject& src, Transform* parent, C
         auto copy = ComponentRegistry::Global().Create(*type);
         Component& ref = *copy;
         dst.AddComponentInstance(std::move(copy));
-        if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->enabled()) static_cast<Behaviour&>(ref).SetEnabled(false);
+        if (const Behaviour* b = c->asBehaviour(); b && !b->enabled()) ref.asBehaviour()->SetEnabled(false);
         map.components.emplace_back(c.get(), &ref);
         pairs.emplace_back(c.get(), &ref);
     }

@@ -337,6 +337,11 @@ def minibus():
     ]))
     # A soft shadow under the van.
     kids.append(box("Shadow", M["BlobShadow"], [0, 0.012, 0], [VAN_L + 0.3, 0.01, VAN_W + 0.25]))
+    # The parts that never move on the van (all but the painted body, the wheels and the door) are
+    # merged into a few meshes; they ride along with the van as children of "Static".
+    moving = [k for k in kids if k["name"] in ("SM_MianBaoChe", "Door", "DoorOpening") or k["name"].startswith("Wheel")]
+    fixed = [k for k in kids if k not in moving]
+    kids = moving + [node("Static", comps=[{"type": "StaticBatch"}], children=fixed)]
     return template("Model/LevelEnter/Minibus", node("Minibus", children=kids))
 
 
@@ -609,7 +614,8 @@ def level_enter():
         "CarMater": [M["Minibus/Paint_White"], M["Minibus/Paint_Yellow"], M["Minibus/Paint_Blue"],
                      M["Minibus/Paint_Red"], M["Minibus/Paint_White"]],
     }
-    kids = [
+    # Everything that never moves nor changes its looks is merged into a few meshes (StaticBatch).
+    scenery = node("Scenery", comps=[{"type": "StaticBatch"}], children=[
         sky(),
         road(),
         node("ShopFront", [0.2, SIDEWALK_Y, SHOP_Z], template="Model/LevelEnter/ShopFront"),
@@ -619,6 +625,9 @@ def level_enter():
         node("StreetLamp", [2.9, SIDEWALK_Y, 0.55], template="Model/LevelEnter/StreetLamp"),
         node("Hydrant", [-1.0, SIDEWALK_Y, 0.6], template="Model/LevelEnter/Hydrant"),
         node("Bench", [4.8, SIDEWALK_Y, 2.6], template="Model/LevelEnter/Bench"),
+    ])
+    kids = [
+        scenery,
         node("Customer", CUSTOMER_AT, rot=[0, -5, 0], template="Model/LevelEnter/Customer"),
         car_slot,
         sun,

@@ -503,8 +503,10 @@ struct GlRenderDevice::Impl {
         SetScissor(false, {});
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, drawable.x, drawable.y);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        if (box.width != drawable.x || box.height != drawable.y) {  // the black bars
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo);
         int bottom = box.glBottom(drawable.y);
         glBlitFramebuffer(0, 0, screen.x, screen.y, box.x, bottom, box.x + box.width, bottom + box.height,
@@ -837,10 +839,10 @@ struct GlRenderDevice::Impl {
             }
             SetScissor(false, {});
         }
-        if (!getenv("DBG_NO_MESH")) DrawMeshes(pass);
+        DrawMeshes(pass);
         if (!pass.ui.empty()) {
             glViewport(0, 0, int(target.x), int(target.y));
-            if (!getenv("DBG_NO_UI")) DrawUi(pass.ui, ui, scale);
+            DrawUi(pass.ui, ui, scale);
         }
     }
 };
@@ -932,7 +934,6 @@ void GlRenderDevice::Render(const DrawList& list) {
     d.Present();
     d.EvictTexts();
     d.stats.cachedTexts = int(d.texts.size());
-    static int dbgN = 0; if (++dbgN % 300 == 0) std::fprintf(stderr, "DBG draws %d batches %d ui %d\n", d.stats.meshDraws, d.stats.meshBatches, d.stats.uiBatches);
 }
 
 bool GlRenderDevice::ReadScreen(std::vector<uint8_t>& rgba, int& width, int& height) {
