@@ -112,22 +112,25 @@ public:
         }
         v = Color(c[0], c[1], c[2], c[3]);
     }
-    void Object(const char* name, Ref<GameObject>& v) override {
+    // The object a reference field names, or null when the field is absent, empty, or references
+    // are not being read in this pass; a path that leads nowhere is an error.
+    GameObject* Referenced(const char* name, std::string& path) {
         const json* j = Member(name);
-        if (!j) return;
-        std::string path = RefPath(name, *j);
-        if (!refs_ || path == "\x01") return;
+        if (!j) return nullptr;
+        path = RefPath(name, *j);
+        if (!refs_ || path == "\x01") return nullptr;
         GameObject* g = doc_.Resolve(path);
         if (!g) Fail(Where(name), "no object at \"" + path + "\"");
-        v = Ref<GameObject>(g);
+        return g;
+    }
+    void Object(const char* name, Ref<GameObject>& v) override {
+        std::string path;
+        if (GameObject* g = Referenced(name, path)) v = Ref<GameObject>(g);
     }
     void ComponentRef(const char* name, Ref<engine::Component>& v, const TypeCheck& check) override {
-        const json* j = Member(name);
-        if (!j) return;
-        std::string path = RefPath(name, *j);
-        if (!refs_ || path == "\x01") return;
-        GameObject* g = doc_.Resolve(path);
-        if (!g) Fail(Where(name), "no object at \"" + path + "\"");
+        std::string path;
+        GameObject* g = Referenced(name, path);
+        if (!g) return;
         engine::Component* c = check.pick(*g);
         if (!c) Fail(Where(name), "the object at \"" + path + "\" has no component of the field's type");
         v = Ref<engine::Component>(c);
