@@ -218,6 +218,12 @@ def ball(name, mat, pos, size, rot=None, children=None):
     return shape(name, "Sphere", mat, pos, size, rot, children)
 
 
+def bead(name, mat, pos, size):
+    """A speck of colour a few pixels wide on the phone (a flower, a knob): a cube turned onto its
+    corner reads as round at that size and costs a sixteenth of a sphere's triangles."""
+    return shape(name, "Box", mat, pos, [v * 0.8 for v in size], [45, 35, 0])
+
+
 def quad(name, mat, pos, size, rot=None, children=None):
     """A picture facing -z (towards the level-enter camera)."""
     s = list(size) + [1] if len(size) == 2 else size
@@ -435,7 +441,7 @@ def flower_box(name, pos, width):
     for i in range(n):
         x = -width / 2 + (i + 0.5) * width / n
         kids.append(ball(f"Leaf{i}", M["Leaves"] if i % 2 else M["LeavesLight"], [x, 0.16, 0], [0.3, 0.22, 0.26]))
-        kids.append(ball(f"Bloom{i}", M["FlowerPink"] if i % 2 else M["FlowerYellow"], [x + 0.04, 0.27, -0.08],
+        kids.append(bead(f"Bloom{i}", M["FlowerPink"] if i % 2 else M["FlowerYellow"], [x + 0.04, 0.27, -0.08],
                          [0.12, 0.12, 0.12]))
     return node(name, pos, children=kids)
 
@@ -452,7 +458,7 @@ def shop_front():
         box("DoorFrame", M["DoorFrame"], [2.45, 1.25, -0.03], [1.45, 2.5, 0.08]),
         box("Door", M["DoorWood"], [2.45, 1.15, -0.06], [1.15, 2.25, 0.06]),
         box("DoorGlass", M["WindowGlass"], [2.45, 1.65, -0.1], [0.7, 0.8, 0.03]),
-        ball("DoorKnob", M["Brass"], [2.85, 1.08, -0.12], [0.12, 0.12, 0.12]),
+        bead("DoorKnob", M["Brass"], [2.85, 1.08, -0.12], [0.12, 0.12, 0.12]),
         box("DoorStep", M["Cornice"], [2.45, 0.05, -0.2], [1.6, 0.1, 0.4]),
         box("SignTrim", M["Cornice"], [0, hgt + 0.45, -0.06], [7.0, 1.12, 0.12]),
         box("SignBoard", M["SignBoard"], [0, hgt + 0.45, -0.12], [6.7, 0.9, 0.2]),
@@ -554,7 +560,7 @@ def road():
         kids.append(ball(f"HedgeTop{i}", M["Leaves"] if i % 2 else M["LeavesLight"], [x, 0.7, nz - 2.85],
                          [1.6, 0.32, 0.78]))
         for k, dx in enumerate((-0.35, 0.3)):
-            kids.append(ball(f"HedgeFlower{i}{k}", M["FlowerPink"] if (i + k) % 2 else M["FlowerYellow"],
+            kids.append(bead(f"HedgeFlower{i}{k}", M["FlowerPink"] if (i + k) % 2 else M["FlowerYellow"],
                              [x + dx, 0.8, nz - 3.2], [0.13, 0.13, 0.13]))
     for i in range(4):
         kids.append(cyl(f"Bollard{i}", M["LampPost"], [-4.0 + i * 2.6, 0.45, nz - 0.5], [0.16, 0.6, 0.16]))
