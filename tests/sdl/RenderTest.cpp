@@ -266,6 +266,47 @@ TEST_F(GlRender, OpaqueSurfacesStayOpaqueWhenTheirPictureHasHoles) {
     EXPECT_TRUE(Near(pic.At(10, 10), {255, 0, 0}, 2));
 }
 
+// A camera's picture shown at exactly its size is copied, not drawn: the copy must land where the
+// drawn picture would, the right way up, keep to a clip, and leave later items on top of it.
+TEST_F(GlRender, PictureShownAtItsSizeLooksTheSameCopiedAsDrawn) {
+    RenderTexture view(200, 100);
+    CameraPass film;
+    film.target = &view;
+    film.viewport = {0, 0, 200, 100};
+    film.clearColor = Color(0, 0, 1, 1);
+    film.ui.push_back(Quad({0, 0}, {50, 25}, Color(1, 0, 0)));       // bottom left: red
+    film.ui.push_back(Quad({150, 75}, {200, 100}, Color(0, 1, 0)));  // top right: green
+    CameraPass screen = ScreenPass(Color(0.5f, 0.5f, 0.5f, 1));
+    UIQuad copied = Quad({100, 200}, {300, 300}, Color(1, 1, 1), &view);
+    copied.opaque = true;
+    UIQuad drawn = Quad({100, 500}, {300, 600}, Color(1, 1, 1), &view);  // blended: always drawn
+    screen.ui.push_back(copied);
+    screen.ui.push_back(drawn);
+    screen.ui.push_back(Quad({280, 200}, {300, 220}, Color(1, 1, 0)));  // over the copy
+    UIClip clip;
+    clip.enabled = true;
+    clip.min = {100, 700};
+    clip.max = {200, 800};
+    screen.ui.push_back(clip);
+    UIQuad clipped = Quad({100, 700}, {300, 800}, Color(1, 1, 1), &view);
+    clipped.opaque = true;
+    screen.ui.push_back(clipped);
+    screen.ui.push_back(UIClip{});
+    Picture pic = Draw(Frame({film, screen}));
+
+    for (int y = 0; y < 100; y += 3)
+        for (int x = 0; x < 200; x += 3) {
+            if (x >= 180 && y < 20) continue;  // under the yellow square
+            ASSERT_TRUE(Near(pic.At(100 + x, 200 + y), glm::ivec3(pic.At(100 + x, 500 + y)), 2)) << x << "," << y;
+        }
+    EXPECT_TRUE(Near(pic.At(110, 205), {255, 0, 0}, 2)) << "the picture's bottom left stays bottom left";
+    EXPECT_TRUE(Near(pic.At(290, 295), {0, 255, 0}, 2));
+    EXPECT_TRUE(Near(pic.At(200, 250), {0, 0, 255}, 2));
+    EXPECT_TRUE(Near(pic.At(290, 210), {255, 255, 0}, 2)) << "what follows the copy lies over it";
+    EXPECT_TRUE(Near(pic.At(110, 705), {255, 0, 0}, 2));
+    EXPECT_TRUE(Near(pic.At(250, 750), {128, 128, 128}, 2)) << "the clip holds for the copy";
+}
+
 TEST_F(GlRender, ProjectorDarkensOnlyWhatLiesInsideItsFrustum) {
     auto floor = sdl_test::MakeFloor();
     Material white;

@@ -99,6 +99,7 @@ struct MeshGroup {
     int first, count;
     bool transparent;
     bool mirrored;  // drawn with a mirroring model matrix: its windings turn round
+    float nearest;  // distance from the camera of its nearest instance
 };
 
 struct UiVertex {
@@ -114,6 +115,8 @@ struct UiBatch {
     bool clip;
     glm::ivec4 scissor;
     bool opaque;  // drawn without blending
+    GLuint blitFrom = 0;  // not 0: a copy of this framebuffer to blitTo instead of quads
+    glm::ivec4 blitTo{0};  // x, y, width, height in target pixels
 };
 
 struct TextEntry {
@@ -574,7 +577,7 @@ struct GlRenderDevice::Impl {
         at(11, 1, offsetof(MeshInstance, gloss));
     }
 
-    void AddInstance(const MeshDraw& d, bool isTransparent) {
+    void AddInstance(const MeshDraw& d, bool isTransparent, float distance) {
         const Material& mat = d.material ? *d.material : defaultMaterial;
         GlMesh* mesh = MeshFor(d.mesh);
         if (!mesh || mesh->count == 0) return;
@@ -584,7 +587,7 @@ struct GlRenderDevice::Impl {
         bool mirrored = glm::determinant(linear) < 0.0f;
         if (groups.empty() || groups.back().mesh != mesh || groups.back().lit != withLight || groups.back().texture != texture ||
             groups.back().transparent != isTransparent || groups.back().mirrored != mirrored)
-            groups.push_back({mesh, withLight, texture, int(instances.size()), 0, isTransparent, mirrored});
+            groups.push_back({mesh, withLight, texture, int(instances.size()), 0, isTransparent, mirrored, distance});
         ++groups.back().count;
         glm::mat3 normal = std::fabs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
         float gloss = 0.2f;
@@ -618,8 +621,11 @@ struct GlRenderDevice::Impl {
 
         instances.clear();
         groups.clear();
-        for (const auto& [depth, d] : opaque) AddInstance(*d, false);
-        for (const auto& [depth, d] : transparent) AddInstance(*d, true);
+        for (const auto& [depth, d] : opaque) AddInstance(*d, false, -depth);
+        // The groups themselves go nearest first too: a backdrop drawn last is mostly hidden
+        // already and costs only its depth tests.
+        std::stable_sort(groups.begin(), groups.end(), [](const MeshGroup& a, const MeshGroup& b) { return a.nearest < b.nearest; });
+        for (const auto& [depth, d] : transparent) AddInstance(*d, true, -depth);
         if (groups.empty()) return;
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(MeshInstance)), instances.data(), GL_STREAM_DRAW);
@@ -731,7 +737,7 @@ struct GlRenderDevice::Impl {
                  float mode, bool clip, glm::ivec4 scissor, bool opaque = false) {
         int quadIndex = int(uiVertices.size() / 4);
         UiBatch* b = uiBatches.empty() ? nullptr : &uiBatches.back();
-        bool fits = b && b->clip == clip && (!clip || b->scissor == scissor) && b->opaque == opaque &&
+        bool fits = b && b->blitFrom == 0 && b->clip == clip && (!clip || b->scissor == scissor) && b->opaque == opaque &&
                     (texture == 0 || b->texture == 0 || b->texture == texture);
         if (!fits) {
             uiBatches.push_back({texture, quadIndex, 0, clip, scissor, opaque});
@@ -744,6 +750,29 @@ struct GlRenderDevice::Impl {
                                   outline.a, mode});
     }
 
+    // A camera's picture shown pixel for pixel (untinted, uncropped, unrotated, exactly its size
+    // on the target) is copied rather than drawn: a software rasteriser copies a block of memory
+    // many times faster than it shades the same pixels.
+    bool AddCopy(const UIQuad& q, glm::vec2 scale, bool clip, glm::ivec4 scissor) {
+        const auto* rt = dynamic_cast<const RenderTexture*>(q.texture);
+        if (!rt || !q.opaque || q.color.r != 1.0f || q.color.g != 1.0f || q.color.b != 1.0f || q.color.a != 1.0f) return false;
+        GlTexture* source = RenderTarget(*rt);
+        if (!source || source->framebuffer == boundFbo) return false;
+        const glm::vec2 lo = q.corners[0] * scale, hi = q.corners[2] * scale;
+        auto near = [](glm::vec2 a, glm::vec2 b) { return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.y - b.y) < 0.01f; };
+        static const glm::vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int i = 0; i < 4; ++i)
+            if (!near(q.uvs[i], kUv[i])) return false;
+        if (!near(q.corners[1] * scale, {hi.x, lo.y}) || !near(q.corners[3] * scale, {lo.x, hi.y}) || !near(lo, glm::round(lo)) ||
+            !near(hi - lo, glm::vec2(source->width, source->height)))
+            return false;
+        UiBatch b{0, int(uiVertices.size() / 4), 0, clip, scissor, true};
+        b.blitFrom = source->framebuffer;
+        b.blitTo = glm::ivec4(int(std::lround(lo.x)), int(std::lround(lo.y)), source->width, source->height);
+        uiBatches.push_back(b);
+        return true;
+    }
+
     void DrawUi(const std::vector<UIItem>& items, glm::vec2 uiSize, glm::vec2 scale) {
         uiVertices.clear();
         uiBatches.clear();
@@ -752,6 +781,7 @@ struct GlRenderDevice::Impl {
         static const glm::vec2 kFullUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (const UIItem& item : items) {
             if (const auto* q = std::get_if<UIQuad>(&item)) {
+                if (AddCopy(*q, scale, clip, scissor)) continue;
                 if (q->texture)
                     AddQuad(TextureFor(q->texture), q->corners, q->uvs, q->color, Color(0, 0, 0, 0), 0.0f, clip, scissor,
                             q->opaque);
@@ -791,6 +821,15 @@ struct GlRenderDevice::Impl {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVertices.size() * sizeof(UiVertex)), uiVertices.data(), GL_STREAM_DRAW);
         bool blending = true;
         for (const UiBatch& b : uiBatches) {
+            if (b.blitFrom) {
+                SetScissor(b.clip, b.scissor);  // copies keep to the clip too
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, b.blitFrom);
+                const glm::ivec4& r = b.blitTo;
+                glBlitFramebuffer(0, 0, r.z, r.w, r.x, r.y, r.x + r.z, r.y + r.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, boundFbo);
+                ++stats.uiBatches;
+                continue;
+            }
             // Blending reads every pixel back; an opaque picture (a camera's view) need not.
             if (b.opaque == blending) {
                 blending = !b.opaque;
