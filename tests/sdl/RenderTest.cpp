@@ -68,6 +68,15 @@ CameraPass ScreenPass(Color clear = {0.1f, 0.1f, 0.1f, 1.0f}) {
     return pass;
 }
 
+// A camera pass that only clears a render texture (items may be added to its canvas).
+CameraPass Into(const RenderTexture& rt, Color clear) {
+    CameraPass pass;
+    pass.target = &rt;
+    pass.viewport = {0, 0, rt.width(), rt.height()};
+    pass.clearColor = clear;
+    return pass;
+}
+
 bool Near(glm::ivec4 p, glm::ivec3 want, int tolerance = 12) {
     return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance && std::abs(p.b - want.b) <= tolerance;
 }
@@ -270,10 +279,7 @@ TEST_F(GlRender, OpaqueSurfacesStayOpaqueWhenTheirPictureHasHoles) {
 // drawn picture would, the right way up, keep to a clip, and leave later items on top of it.
 TEST_F(GlRender, PictureShownAtItsSizeLooksTheSameCopiedAsDrawn) {
     RenderTexture view(200, 100);
-    CameraPass film;
-    film.target = &view;
-    film.viewport = {0, 0, 200, 100};
-    film.clearColor = Color(0, 0, 1, 1);
+    CameraPass film = Into(view, Color(0, 0, 1, 1));
     film.ui.push_back(Quad({0, 0}, {50, 25}, Color(1, 0, 0)));       // bottom left: red
     film.ui.push_back(Quad({150, 75}, {200, 100}, Color(0, 1, 0)));  // top right: green
     CameraPass screen = ScreenPass(Color(0.5f, 0.5f, 0.5f, 1));
@@ -373,10 +379,7 @@ TEST_F(GlRender, TextsAreRasterisedOnceAndReused) {
 
 TEST_F(GlRender, ReleasedRenderTextureIsMadeAgainOnItsNextUse) {
     RenderTexture rt(64, 64);
-    CameraPass film;
-    film.target = &rt;
-    film.viewport = {0, 0, 64, 64};
-    film.clearColor = Color(0, 0, 1, 1);
+    CameraPass film = Into(rt, Color(0, 0, 1, 1));
     CameraPass screen = ScreenPass();
     screen.ui.push_back(Quad({0, 0}, {100, 100}, Color(1, 1, 1), &rt));
     EXPECT_TRUE(Near(Draw(Frame({film, screen})).At(50, 50), {0, 0, 255}, 2));
