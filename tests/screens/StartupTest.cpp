@@ -86,9 +86,10 @@ protected:
         WriteAsset("UI/Windows/LevelEnterWnd.json", Window("LevelEnterWnd"));
         WriteAsset("UI/Windows/SetUpWnd.json", Window("SetUpWnd"));
     }
-    static std::string Window(const char* name) {
-        return std::string(R"({"name": ")") + name + R"(", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+    static std::string Window(const std::string& name) {
+        std::string layout = R"({"name": "NAME", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
             "components": [{"type": "UI_TipLogic"}]})";
+        return layout.replace(layout.find("NAME"), 4, name);
     }
 };
 

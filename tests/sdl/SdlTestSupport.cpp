@@ -1,6 +1,7 @@
 #include "SdlTestSupport.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/render/RenderDevice.h"
 
@@ -42,6 +43,8 @@ Picture ReadScreen(engine::RenderDevice& device) {
     return p;
 }
 
-std::string OutputPath(const std::string& fileName) { return std::string(STAMPSHOP_BINARY_DIR) + "/" + fileName; }
+std::string OutputPath(const std::string& fileName) {
+    return (std::filesystem::path(STAMPSHOP_BINARY_DIR) / fileName).string();
+}
 
 }  // namespace sdl_test
