@@ -31,13 +31,13 @@ FormatArg::FormatArg(float v) : text_(FloatText(double(v))) {
 }
 FormatArg::FormatArg(double v) : text_(FloatText(v)) {}
 
-std::string FormatArg::Render(std::string_view spec) const {
-    if (spec.empty() || !isNumber_) return text_;
+std::string FormatArg::Render(std::string_view padding) const {
+    if (padding.empty() || !isNumber_) return text_;
     bool allZeros = true;
-    for (char c : spec) allZeros = allZeros && c == '0';
+    for (char c : padding) allZeros = allZeros && c == '0';
     if (!allZeros) return text_;
     std::string digits = std::to_string(number_ < 0 ? -number_ : number_);
-    while (digits.size() < spec.size()) digits.insert(digits.begin(), '0');
+    while (digits.size() < padding.size()) digits.insert(digits.begin(), '0');
     return (number_ < 0 ? "-" : "") + digits;
 }
 
@@ -52,9 +52,9 @@ std::string FormatList(std::string_view pattern, const std::vector<FormatArg>& a
         size_t close = pattern.find('}', i);
         if (close == std::string_view::npos) { out += pattern.substr(i); break; }
         std::string_view inner = pattern.substr(i + 1, close - i - 1);
-        std::string_view spec;
+        std::string_view padding;
         if (auto colon = inner.find(':'); colon != std::string_view::npos) {
-            spec = inner.substr(colon + 1);
+            padding = inner.substr(colon + 1);
             inner = inner.substr(0, colon);
         }
         size_t index = 0;
@@ -62,7 +62,7 @@ std::string FormatList(std::string_view pattern, const std::vector<FormatArg>& a
         if (ec != std::errc() || p != inner.data() + inner.size() || index >= args.size()) {
             out += pattern.substr(i, close - i + 1);  // not a placeholder we can fill: keep it
         } else {
-            out += args[index].Render(spec);
+            out += args[index].Render(padding);
         }
         i = close;
     }

@@ -20,7 +20,8 @@ public:
     FormatArg(const char* s) : text_(s ? s : "") {}
     FormatArg(std::string s) : text_(std::move(s)) {}
     FormatArg(std::string_view s) : text_(s) {}
-    std::string Render(std::string_view spec) const;
+    // padding: what follows the colon in "{0:00}"; all zeros pads a whole number to that width.
+    std::string Render(std::string_view padding) const;
 
 private:
     std::string text_;
