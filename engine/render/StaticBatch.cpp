@@ -20,17 +20,10 @@ struct Batch {
     std::vector<uint32_t> indices;
 };
 
-void Collect(GameObject& g, std::vector<MeshRenderer*>& out) {
-    if (!g.activeInHierarchy()) return;
-    for (auto* r : g.GetComponents<MeshRenderer>()) out.push_back(r);
-    for (Transform* c : g.transform().children()) Collect(c->gameObject(), out);
-}
-
 }  // namespace
 
 void StaticBatch::OnCreate() {
-    std::vector<MeshRenderer*> renderers;
-    Collect(gameObject(), renderers);
+    const std::vector<MeshRenderer*> renderers = gameObject().GetComponentsInChildren<MeshRenderer>();
     const glm::mat4 toRoot = transform().worldToLocal();
     // Keyed by material and layer, in the order first met (draw order stays scene order).
     std::map<std::pair<const Material*, int>, size_t> index;

@@ -141,6 +141,9 @@ int VerticalOf(TextAlign a) {  // 0 upper, 1 middle, 2 lower
     }
 }
 
+// A whole picture on a quad, corners in the order bottom-left, bottom-right, top-right, top-left.
+const glm::vec2 kFullUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
 // The direction a projector looks along (world), from its view-projection matrix.
 glm::vec3 ProjectorDirection(const glm::mat4& viewProjection) {
     glm::mat4 inv = glm::inverse(viewProjection);
@@ -754,15 +757,15 @@ struct GlRenderDevice::Impl {
     // on the target) is copied rather than drawn: a software rasteriser copies a block of memory
     // many times faster than it shades the same pixels.
     bool AddCopy(const UIQuad& q, glm::vec2 scale, bool clip, glm::ivec4 scissor) {
+        if (!q.opaque || q.color.r != 1.0f || q.color.g != 1.0f || q.color.b != 1.0f || q.color.a != 1.0f) return false;
         const auto* rt = dynamic_cast<const RenderTexture*>(q.texture);
-        if (!rt || !q.opaque || q.color.r != 1.0f || q.color.g != 1.0f || q.color.b != 1.0f || q.color.a != 1.0f) return false;
+        if (!rt) return false;
         GlTexture* source = RenderTarget(*rt);
         if (!source || source->framebuffer == boundFbo) return false;
         const glm::vec2 lo = q.corners[0] * scale, hi = q.corners[2] * scale;
         auto near = [](glm::vec2 a, glm::vec2 b) { return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.y - b.y) < 0.01f; };
-        static const glm::vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int i = 0; i < 4; ++i)
-            if (!near(q.uvs[i], kUv[i])) return false;
+            if (!near(q.uvs[i], kFullUv[i])) return false;
         if (!near(q.corners[1] * scale, {hi.x, lo.y}) || !near(q.corners[3] * scale, {lo.x, hi.y}) || !near(lo, glm::round(lo)) ||
             !near(hi - lo, glm::vec2(source->width, source->height)))
             return false;
@@ -778,7 +781,6 @@ struct GlRenderDevice::Impl {
         uiBatches.clear();
         bool clip = false;
         glm::ivec4 scissor{0};
-        static const glm::vec2 kFullUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (const UIItem& item : items) {
             if (const auto* q = std::get_if<UIQuad>(&item)) {
                 if (AddCopy(*q, scale, clip, scissor)) continue;

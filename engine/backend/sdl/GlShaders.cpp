@@ -201,6 +201,16 @@ void main() {
 }
 
 namespace {
+// The driver's message about a shader or a program (whichever pair of queries is given).
+template <class GetIv, class GetLog>
+std::string InfoLog(GLuint id, GetIv getIv, GetLog getLog) {
+    GLint length = 0;
+    getIv(id, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> info(size_t(std::max(length, 1)), '\0');
+    getLog(id, GLsizei(info.size()), nullptr, info.data());
+    return info.data();
+}
+
 GLuint Compile(const char* what, GLenum kind, const std::string& source) {
     GLuint shader = glCreateShader(kind);
     const char* text = source.c_str();
@@ -209,12 +219,8 @@ GLuint Compile(const char* what, GLenum kind, const std::string& source) {
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> info(size_t(std::max(length, 1)), '\0');
-        glGetShaderInfoLog(shader, GLsizei(info.size()), nullptr, info.data());
         log::Error(std::string("OpenGL: the ") + what + (kind == GL_VERTEX_SHADER ? " vertex" : " fragment") +
-                   " shader does not compile: " + info.data());
+                   " shader does not compile: " + InfoLog(shader, glGetShaderiv, glGetShaderInfoLog));
         glDeleteShader(shader);
         return 0;
     }
@@ -238,11 +244,8 @@ GLuint BuildProgram(const char* what, const std::string& vertex, const std::stri
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> info(size_t(std::max(length, 1)), '\0');
-        glGetProgramInfoLog(program, GLsizei(info.size()), nullptr, info.data());
-        log::Error(std::string("OpenGL: the ") + what + " program does not link: " + info.data());
+        log::Error(std::string("OpenGL: the ") + what + " program does not link: " +
+                   InfoLog(program, glGetProgramiv, glGetProgramInfoLog));
         glDeleteProgram(program);
         return 0;
     }
