@@ -23,7 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
-#include "screens/GameComponents.h"
+#include "app/GameComponents.h"
 #include "ui/UIManager.h"
 
 #ifdef STAMPSHOP_HAS_SDL

@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "screens/GameComponents.h"
+#include "app/GameComponents.h"
 #include "ui/LoadSceneManager.h"
 #include "ui/UIManager.h"
 

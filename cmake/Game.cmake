@@ -1,8 +1,35 @@
-# The game library: every source under the game's folders (core, data, ui, screens, workshop, press).
-file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
-     ${CMAKE_SOURCE_DIR}/core/*.cpp ${CMAKE_SOURCE_DIR}/data/*.cpp ${CMAKE_SOURCE_DIR}/ui/*.cpp
-     ${CMAKE_SOURCE_DIR}/screens/*.cpp ${CMAKE_SOURCE_DIR}/workshop/*.cpp ${CMAKE_SOURCE_DIR}/press/*.cpp)
-add_library(game STATIC ${GAME_SOURCES})
-target_include_directories(game PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(game PUBLIC engine PRIVATE nlohmann_json::nlohmann_json)
-stampshop_warnings(game)
+# The game's libraries, one per layer of cmake/Layers.cmake, each linked only to the layers it
+# may use: game_core (core, data), game_ui, game_screens, game_workshop (workshop, press).
+# `game` is all of them together, for the app, the tests and the benchmarks.
+include(${CMAKE_SOURCE_DIR}/cmake/Layers.cmake)
+
+function(stampshop_game_layer layer)
+  set(sources "")
+  foreach(folder ${STAMPSHOP_LAYER_${layer}_FOLDERS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  set(uses "")
+  foreach(lower ${STAMPSHOP_LAYER_${layer}_USES})
+    if(lower MATCHES "^engine")
+      list(APPEND uses ${lower})
+    else()
+      list(APPEND uses game_${lower})
+    endif()
+  endforeach()
+  if(sources)
+    add_library(game_${layer} STATIC ${sources})
+    target_link_libraries(game_${layer} PUBLIC ${uses} PRIVATE nlohmann_json::nlohmann_json)
+    stampshop_warnings(game_${layer})
+  else()
+    add_library(game_${layer} INTERFACE)  # a layer with no sources yet
+    target_link_libraries(game_${layer} INTERFACE ${uses})
+  endif()
+endfunction()
+
+foreach(layer core ui screens workshop)
+  stampshop_game_layer(${layer})
+endforeach()
+
+add_library(game INTERFACE)
+target_link_libraries(game INTERFACE game_workshop game_screens game_ui game_core engine)

@@ -12,7 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "screens/LongPressOrClickEventTrigger.h"
+#include "ui/LongPressOrClickEventTrigger.h"
 #include "ui/UIManager.h"
 
 namespace Quillon::UI {

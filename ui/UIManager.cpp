@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/LoadingProxy.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -53,11 +52,6 @@ void UIManager::Startup() {
     engine::DontDestroyOnLoad(canvas);
     engine::DontDestroyOnLoad(events);
     UpdateUIFit();
-    Quillon::UI::LoadingProxy::SetEnterLobby([] {
-        UIManager& ui = UIManager::Instance();
-        ui.CloseAllWnd();
-        ui.OpenWndBy("EntryWnd");
-    });
 }
 
 engine::Camera* UIManager::UICamera() const { return mUICamera.get(); }

@@ -38,6 +38,8 @@ public:
 
     // Builds the canvas and the event system; called once by start-up.
     void Startup() override;
+    // Whether Startup has built the canvas.
+    bool IsStarted() const { return bool(mRootA); }
 
     // Opens the window (or brings an open one to the top of its layer and re-subscribes it).
     engine::GameObject* OpenWndBy(const std::string& mediatorName);

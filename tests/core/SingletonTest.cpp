@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "core/CommonData.h"
-#include "core/LoadingProxy.h"
 #include "core/ProxyBase.h"
 #include "data/SaveExcelManager.h"
 #include "data/StageProxy.h"
@@ -125,7 +124,6 @@ TEST_F(Singletons, ProxyGetsReadyOnceAtCreationAndOnClearWhenDestroyed) {
 
 TEST_F(Singletons, GameProxiesAreNamedWithTheirNamespaces) {
     EXPECT_EQ(StageProxy::Instance().gameObject().name(), "StageProxy(ProxyBase)");
-    EXPECT_EQ(Quillon::UI::LoadingProxy::Instance().gameObject().name(), "Quillon.UI.LoadingProxy(ProxyBase)");
 }
 
 TEST_F(Singletons, ReadyThatReadsItsOwnInstanceFindsTheHalfMadeProxyWithoutDeadlock) {
@@ -136,14 +134,5 @@ TEST_F(Singletons, ReadyThatReadsItsOwnInstanceFindsTheHalfMadeProxyWithoutDeadl
               1u);
 }
 
-TEST_F(Singletons, EnterLobbyRunsTheWindowManagersStepOrLogsWithoutOne) {
-    auto& loading = Quillon::UI::LoadingProxy::Instance();
-    loading.EnterLobby();
-    EXPECT_TRUE(engine::log::Contains("no window manager"));
-    int runs = 0;
-    Quillon::UI::LoadingProxy::SetEnterLobby([&] { ++runs; });
-    loading.EnterLobby();
-    EXPECT_EQ(runs, 1);
-}
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DemoScene.h"
 #include "data/TableManager.h"
 #include "data/UserManager.h"
 #include "engine/anim/AnimationClip.h"
@@ -21,7 +20,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/SkeletonData.h"
-#include "screens/GameComponents.h"
+#include "support/GameFixture.h"
 #include "support/EngineFixture.h"
 
 namespace fs = std::filesystem;
@@ -49,12 +48,7 @@ std::vector<std::string> PathsUnder(const std::string& folder, const std::string
 class AssetReferences : public testing_support::EngineTest {
 protected:
     AssetReferences() {
-        static bool registered = false;
-        if (!registered) {
-            Quillon::RegisterGameComponents();
-            app::RegisterDemoComponents();  // the engine demo scene is among the assets
-        }
-        registered = true;
+        testing_support::RegisterGameComponentsOnce();  // the engine demo scene is among the assets
         Quillon::Core::TableManager::Instance().LoadTableData();
         Quillon::Core::UserManager::Instance().Startup();
     }

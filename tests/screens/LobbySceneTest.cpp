@@ -27,7 +27,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "screens/GameComponents.h"
+#include "support/GameFixture.h"
 #include "screens/LevelEnter.h"
 #include "support/EngineFixture.h"
 #include "ui/AudioManager.h"
@@ -38,17 +38,11 @@ using Quillon::Core::RTCameraType;
 
 namespace {
 
-void RegisterGameOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    Quillon::RegisterGameComponents();
-}
 
 class LobbyScene : public testing_support::EngineTest {
 protected:
     LobbyScene() {
-        RegisterGameOnce();
+        testing_support::RegisterGameComponentsOnce();
         e().platform().SetScreenSize({540, 960});
         Quillon::Core::TableManager::Instance().LoadTableData();
         Quillon::Core::UserManager::Instance().Startup();

@@ -2,7 +2,7 @@
 // splash wait before the scene load, and the hand-over to the level-enter and settings windows.
 #include <gtest/gtest.h>
 
-#include "core/MainEntry.h"
+#include "screens/MainEntry.h"
 #include "core/PlatformSdks.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Platform.h"

@@ -9,19 +9,20 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "screens/GameComponents.h"
+#include "app/GameComponents.h"
 #include "ui/UIManager.h"
 
 namespace testing_support {
 
-GameTest::GameTest() {
+void RegisterGameComponentsOnce() {
     static bool registered = false;
-    if (!registered) {
-        registered = true;
-        Quillon::RegisterGameComponents();
-        app::RegisterDemoComponents();
-    }
+    if (registered) return;
+    registered = true;
+    Quillon::RegisterGameComponents();
+    app::RegisterDemoComponents();
 }
+
+GameTest::GameTest() { RegisterGameComponentsOnce(); }
 
 void GameTest::StartServices() {
     Quillon::Core::TableManager::Instance().LoadTableData();

@@ -14,6 +14,10 @@ class UIManager;
 
 namespace testing_support {
 
+// Registers every behaviour of the game (layer by layer, as the app does) and of the engine demo,
+// once per process.
+void RegisterGameComponentsOnce();
+
 class GameTest : public EngineTest {
 protected:
     GameTest();

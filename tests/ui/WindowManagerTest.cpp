@@ -4,7 +4,7 @@
 
 #include "ProbeWindow.h"
 #include "core/ExNotify.h"
-#include "core/LoadingProxy.h"
+#include "ui/LoadingProxy.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
@@ -120,6 +120,16 @@ TEST_F(WindowManager, EnterLobbyClosesEveryOpenWindowBeforeOpeningTheFirstOne) {
                                         "C:OnMemberVars", "EntryWnd:OnMemberVars", "EntryWnd:SetInterestNotify",
                                         "EntryWnd:Init", "EntryWnd:Ready"}));
     EXPECT_EQ(ui().OpenWindows(), (std::vector<std::string>{"EntryWnd"}));
+}
+
+class LoadingProxyWithoutWindows : public testing_support::GameTest {};
+
+TEST_F(LoadingProxyWithoutWindows, IsNamedWithItsNamespaceAndOnlyLogsBeforeTheWindowManagerStarts) {
+    auto& loading = Quillon::UI::LoadingProxy::Instance();
+    EXPECT_EQ(loading.gameObject().name(), "Quillon.UI.LoadingProxy(ProxyBase)");
+    loading.EnterLobby();
+    EXPECT_TRUE(engine::log::Contains("no window manager"));
+    EXPECT_TRUE(UIManager::Instance().OpenWindows().empty());
 }
 
 TEST_F(WindowManager, BadLayoutsFailTheOpenClearlyAndRecordNothing) {

@@ -1,4 +1,4 @@
-#include "screens/LongPressOrClickEventTrigger.h"
+#include "ui/LongPressOrClickEventTrigger.h"
 
 #include "engine/core/Engine.h"
 #include "engine/scene/FieldVisitor.h"

@@ -1,4 +1,4 @@
-#include "screens/UIDrag.h"
+#include "ui/UIDrag.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

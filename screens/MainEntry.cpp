@@ -1,10 +1,7 @@
-#include "core/MainEntry.h"
-
-#include <functional>
-#include <memory>
+#include "screens/MainEntry.h"
 
 #include "core/Const.h"
-#include "core/LoadingProxy.h"
+#include "ui/LoadingProxy.h"
 #include "core/PlatformSdks.h"
 #include "data/TableManager.h"
 #include "data/UserManager.h"
@@ -20,10 +17,16 @@ namespace Quillon {
 namespace {
 struct StartState {
     bool initSuccess = false;
-    // The completion callback: one function object, made on first use and reused by every start.
-    std::shared_ptr<std::function<void()>> onSocialReady;
 };
 StartState& State() { return engine::Engine::Current().ClassData<StartState>(); }
+
+// The social kit's completion: one function, the same for every start.
+void OnSocialReady() {
+    engine::log::Info(std::string(AnalyticsSdk::Name()) + " 初始化!");
+    AnalyticsSdk::Init();
+    engine::log::Info("进入entry场景");
+    UI::LoadingProxy::Instance().EnterLobby();
+}
 }  // namespace
 
 bool MainEntry::bInitSuccess() { return State().initSuccess; }
@@ -47,15 +50,7 @@ void MainEntry::OnStart() {
     }
     FPS->SetActive(false);
     engine::log::Info(std::string(SocialSdk::Name()) + " 初始化!");
-    if (!s.onSocialReady)
-        s.onSocialReady = std::make_shared<std::function<void()>>([] {
-            engine::log::Info(std::string(AnalyticsSdk::Name()) + " 初始化!");
-            AnalyticsSdk::Init();
-            engine::log::Info("进入entry场景");
-            UI::LoadingProxy::Instance().EnterLobby();
-        });
-    auto callback = s.onSocialReady;
-    SocialSdk::Init([callback] { (*callback)(); });
+    SocialSdk::Init(&OnSocialReady);
 }
 
 }  // namespace Quillon
