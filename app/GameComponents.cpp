@@ -2,12 +2,14 @@
 
 #include "screens/ScreenComponents.h"
 #include "ui/UiComponents.h"
+#include "workshop/WorkshopComponents.h"
 
 namespace Quillon {
 
 void RegisterGameComponents() {
     RegisterUiComponents();
     RegisterScreenComponents();
+    RegisterWorkshopComponents();
 }
 
 }  // namespace Quillon

@@ -1,0 +1,325 @@
+#include "press/Punch.h"
+
+#include <stdexcept>
+
+#include "core/CommonData.h"
+#include "core/Const.h"
+#include "core/ExNotify.h"
+#include "core/Util.h"
+#include "data/TableManager.h"
+#include "data/UserManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Volume.h"
+#include "engine/scene/FieldVisitor.h"
+#include "ui/AudioManager.h"
+#include "ui/Vibrator.h"
+#include "workshop/MouseCube.h"
+
+using Quillon::Core::Const;
+
+namespace {
+
+const PPunch& PressRow() {
+    int id = Quillon::Core::UserManager::Instance().Owner().usedPunchId;
+    const PPunch* row = Quillon::Core::TableManager::Instance().GetPPunchByKey(id);
+    if (!row) throw std::runtime_error("the press: there is no press row " + std::to_string(id));
+    return *row;
+}
+
+void Play(AudioManager::Clip AudioManager::*clip) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffectSound(audio->*clip);
+}
+
+// The rank of an accepted tag when several contacts begin in one step: the higher wins. A hand
+// under the head is what a player sees first; an already punched spot is a miss even though the
+// board (or a reward) lies under its marker too.
+int Rank(const std::string& tag) {
+    if (tag == Const::Hand_Tag) return 6;
+    if (tag == Const::Hinder_Tag) return 5;
+    if (tag == Const::Collider_Tag) return 4;
+    if (tag == Const::Reward_Tag) return 3;
+    if (tag == Const::plane_tag) return 2;
+    if (tag == Const::SubtracteeBorder_Tag) return 1;
+    return 0;
+}
+
+}  // namespace
+
+void Punch::VisitFields(engine::FieldVisitor& f) {
+    f.Float("fDownSpeed", fDownSpeed);
+    f.Float("fUpSpeed", fUpSpeed);
+    f.Float("fStopTime", fStopTime);
+    f.Float("fEndY", fEndY);
+    f.Bool("is_run_brush", is_run_brush);
+}
+
+void Punch::OnEnable() {
+    auto& bus = ExNotify::Instance();
+    bus.RegisterNotify(CLIENT_NOTIFI_ID::WS_BRUSH_UPGRADE, this, &Punch::HandleNotification);
+    bus.RegisterNotify(CLIENT_NOTIFI_ID::WORKSHOP_GAME_REFRESH, this, &Punch::HandleNotification);
+}
+
+void Punch::OnDisable() {
+    auto& bus = ExNotify::Instance();
+    bus.UnRegisterNotify(CLIENT_NOTIFI_ID::WS_BRUSH_UPGRADE, this);
+    bus.UnRegisterNotify(CLIENT_NOTIFI_ID::WORKSHOP_GAME_REFRESH, this);
+}
+
+void Punch::OnStart() {
+    fStartY = 0.0f;
+    if (engine::Transform* carriage = transform().parent()) {
+        glm::vec3 p = carriage->position();
+        carriage->SetPosition({p.x, 0.0f, p.z});
+    }
+    SetSpeed();
+}
+
+void Punch::HandleNotification(const NotifyArgs& args) {
+    if (args.NotifyID == CLIENT_NOTIFI_ID::WORKSHOP_GAME_REFRESH) {
+        dicPos.clear();
+        cliDic.clear();
+    }
+}
+
+void Punch::SetAgent(std::function<void()> createNewCollider, std::function<void()> createNewClip,
+                     std::function<void()> createNewDecal) {
+    actAgentCollider = std::move(createNewCollider);
+    actAgentClip = std::move(createNewClip);
+    actAgentDecal = std::move(createNewDecal);
+    ++mBoard;
+}
+
+void Punch::SetSpeed() {
+    CommonData& shared = CommonData::Instance();
+    shared.slider_progress = 0.78f * fDownSpeed + 0.99f * fUpSpeed;
+    shared.cy_progress = 0.17f * fDownSpeed + 0.16f * fUpSpeed;
+    const PPunch& row = PressRow();
+    fDownSpeed = row.BrushDownSpeed;
+    fUpSpeed = row.BrushUpSpeed;
+    fStopTime = row.BrushStopTime;
+    ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_PROGRESS_SetMax);
+}
+
+// --- The stroke ------------------------------------------------------------------------------
+
+void Punch::Run() {
+    if (!is_run_brush) return;
+    if (mStrokeUnderWay) return;  // the stroke's own closing step carries the cycle on
+    DownMove();
+}
+
+void Punch::Stop() { is_run_brush = false; }
+
+void Punch::Over() {
+    is_run_brush = false;
+    ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_SLEEP_BTN);
+}
+
+void Punch::DownMove() {
+    mStrokeUnderWay = true;
+    uint64_t stroke = ++mStroke;
+    mStrokeBoard = mBoard;
+    CommonData& shared = CommonData::Instance();
+    shared.is_click_go = false;
+    shared.is_too_slow = true;
+    if (engine::Transform* carriage = transform().parent()) engine().tweens().MoveLocalY(*carriage, fEndY, fDownSpeed);
+    Invoke("UpMove", fDownSpeed, [this, stroke] { UpMove(stroke); });
+}
+
+void Punch::UpMove(uint64_t stroke) {
+    if (otherTag != Const::Hinder_Tag) PutUp();
+    CommonData& shared = CommonData::Instance();
+    // A stroke that began on an earlier board and never touched this one lets it wait for GO.
+    if (mStrokeBoard == mBoard) shared.is_handmousecube_move_left = true;
+    shared.IsCanMove = true;
+    if (engine::Transform* carriage = transform().parent()) engine().tweens().MoveLocalY(*carriage, fStartY, fUpSpeed);
+    Invoke("Run", fUpSpeed + fStopTime, [this, stroke] { EndStroke(stroke); });
+    Invoke("SetClick", fUpSpeed, [this] { SetClick(); });
+    Invoke("SetCanMove", fUpSpeed + fStopTime, [this] { SetCanMove(); });
+}
+
+void Punch::SetClick() {
+    CommonData& shared = CommonData::Instance();
+    shared.is_click_go = true;
+    SetOwnVolume(true);
+    if (mStrokeBoard == mBoard) shared.is_handmousecube_move_left = true;
+}
+
+void Punch::EndStroke(uint64_t stroke) {
+    if (stroke == mStroke) mStrokeUnderWay = false;
+    Run();
+}
+
+void Punch::SetCanMove() { CommonData::Instance().IsCanMove = false; }
+
+void Punch::Fall() {
+    switch (engine().random().Range(0, 3)) {
+        case 0: Play(&AudioManager::Fall01); break;
+        case 1: Play(&AudioManager::Fall02); break;
+        default: Play(&AudioManager::Fall03); break;
+    }
+}
+
+// --- Contacts ----------------------------------------------------------------------------------
+
+void Punch::OnContactBegin(engine::Volume& other) {
+    int rank = Rank(other.gameObject().tag());
+    if (rank == 0) return;
+    if (!mCandidate || rank > mCandidateRank) {
+        mCandidate = &other;
+        mCandidateRank = rank;
+    }
+    if (!mWeighing) {
+        mWeighing = true;
+        StartSequence(WeighContacts());
+    }
+}
+
+engine::Sequence Punch::WeighContacts() {
+    co_await engine::EndOfFrame();
+    mWeighing = false;
+    engine::Ref<engine::Volume> winner = mCandidate;
+    mCandidate = nullptr;
+    mCandidateRank = 0;
+    if (winner) Accept(*winner);
+}
+
+void Punch::Accept(engine::Volume& other) {
+    SetOwnVolume(false);
+    engine::GameObject& object = other.gameObject();
+    otherTag = object.tag();
+    mStrokeBoard = mBoard;  // the stroke has touched the current board
+    CommonData& shared = CommonData::Instance();
+    auto& bus = ExNotify::Instance();
+    auto call = [](const std::function<void()>& agent) {
+        if (agent) agent();
+    };
+    if (otherTag == Const::Hand_Tag) {
+        bus.SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_TOBLOOD);
+        PlayHanJiaoSound();
+        PlayYaShouSound();
+        StartSequence(VFX("SwordHitMagicRed"));
+    } else if (otherTag == Const::Reward_Tag) {
+        shared.is_handmousecube_move_left = false;
+        DownDrop();
+        call(actAgentCollider);
+        bus.SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_LIHUA_VFX);
+        bus.SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_COLLIDER, 1);
+        StartSequence(PunchSuccess(&object));
+        StartSequence(SetVibrate(100, 50));
+    } else if (otherTag == Const::Hinder_Tag) {
+        bus.SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_HINDER_ANIM);
+        PlayHorderSound();
+        if (engine().layers().LayerToName(object.layer()) == "DisappointedSound") PlayDisappointmentSound();
+        StartSequence(VFX("VFX_LuoSi_Fire_01"));
+        StartSequence(SetVibrate(600, 50));
+    } else if (otherTag == Const::Collider_Tag) {
+        shared.is_handmousecube_move_left = false;
+        DownDrop();
+        call(actAgentCollider);
+        PlayFild();
+        bus.SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_COLLIDER, 0);
+        StartSequence(SetVibrate(100, 50));
+    } else if (otherTag == Const::plane_tag) {
+        shared.is_handmousecube_move_left = false;
+        DownDrop();
+        call(actAgentCollider);
+        StartSequence(PunchSuccess(&object));
+        StartSequence(SetVibrate(100, 50));
+    }
+    // The board's border ends the stroke's contacts and says nothing.
+}
+
+void Punch::OnContactEnd(engine::Volume& other) {
+    const std::string& tag = other.gameObject().tag();
+    if (tag == Const::plane_tag || tag == Const::Collider_Tag) {
+        CommonData& shared = CommonData::Instance();
+        if (mStrokeBoard == mBoard) shared.is_handmousecube_move_left = true;
+        shared.IsCanMove = true;
+    }
+    if (tag == Const::plane_tag || tag == Const::Collider_Tag || tag == Const::Hand_Tag || tag == Const::Hinder_Tag) {
+        if (pMouseCube)
+            if (auto* box = pMouseCube->gameObject().GetComponent<engine::BoxVolume>()) box->SetEnabled(true);
+    }
+}
+
+void Punch::SetOwnVolume(bool on) {
+    if (auto* volume = gameObject().GetComponent<engine::Volume>()) volume->SetEnabled(on);
+}
+
+engine::GameObject* Punch::CarriageParent() const {
+    engine::Transform* carriage = transform().parent();
+    engine::Transform* parent = carriage ? carriage->parent() : nullptr;
+    return parent ? &parent->gameObject() : nullptr;
+}
+
+// --- Sequences ---------------------------------------------------------------------------------
+
+engine::Sequence Punch::PunchSuccess(engine::Ref<engine::GameObject> contacted) {
+    MouseCube* mover = contacted ? contacted->GetComponent<MouseCube>() : nullptr;
+    if (!mover) throw std::runtime_error("the press punched \"" + (contacted ? contacted->Path() : std::string("?")) +
+                                         "\", which carries no board mover");
+    int special = mover->special;
+    if (special >= 2) PlayCheerSound();
+    engine::GameObject* parent = CarriageParent();
+    engine::Transform* root = parent ? parent->transform().parent() : nullptr;
+    engine::Transform* slot = root ? root->Find("FallSlot") : nullptr;
+    if (!slot) throw std::runtime_error("the press finds no \"FallSlot\" beside its frame");
+    int count = PressRow().cube_count * special;
+    ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_CREATEOBJECT,
+                                          NotifyValue::List{NotifyValue(&slot->gameObject()), NotifyValue(count)});
+    float wait = std::stof(Quillon::Core::Util::GetPConfigByKey(Const::KEY_CUBE_TIME));
+    for (int i = 0; i < special; ++i) {
+        if (actAgentClip) actAgentClip();
+        PlaySuccess();
+        co_await engine::WaitSeconds(wait);
+    }
+}
+
+engine::Sequence Punch::VFX(std::string name) {
+    engine::GameObject* parent = CarriageParent();
+    engine::Transform* effect = parent ? parent->transform().Find(name) : nullptr;
+    if (!effect) throw std::runtime_error("the press has no effect \"" + name + "\" beside its carriage");
+    engine::Ref<engine::GameObject> shown(&effect->gameObject());
+    shown->SetActive(true);
+    co_await engine::WaitSeconds(1.0);
+    if (shown) shown->SetActive(false);
+}
+
+engine::Sequence Punch::SetVibrate(int time, int li) {
+    if (!Quillon::Core::UserManager::Instance().Owner().Vibrate) co_return;
+    co_await engine::WaitSeconds(fDownSpeed);
+    Quillon::Core::Vibrator::Vibrate(time, li);
+}
+
+// --- Sounds and the timing window --------------------------------------------------------------
+
+void Punch::DownDrop() { Play(&AudioManager::DownClip); }
+void Punch::PutUp() { Play(&AudioManager::UpClip); }
+void Punch::PlayHanJiaoSound() { Play(&AudioManager::sound); }
+void Punch::PlayYaShouSound() { Play(&AudioManager::Hand); }
+void Punch::PlayHorderSound() { Play(&AudioManager::Horder); }
+void Punch::PlayDisappointmentSound() { Play(&AudioManager::Disappointment); }
+void Punch::PlayFild() { Play(&AudioManager::PunchFild); }
+void Punch::PlaySuccess() { Play(&AudioManager::success); }
+
+void Punch::PlayCheerSound() {
+    if (PlayedCheer) return;
+    PlayedCheer = true;
+    Play(&AudioManager::Cheer);
+}
+
+void Punch::SendToShowQTE() { ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_SHOW_QTE); }
+
+void Punch::SendToHideQTE() {
+    CommonData::Instance().is_prefect = true;
+    ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_HIDE_QTE);
+}
+
+void Punch::SendToHide() {
+    ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_PROGRESS_Reset);
+    CommonData::Instance().is_prefect = false;
+    ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_HIDE);
+}

@@ -1,0 +1,27 @@
+#include "workshop/WorkshopComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "press/Punch.h"
+#include "workshop/BlobShadow.h"
+#include "workshop/DelayDestroy.h"
+#include "workshop/Game.h"
+#include "workshop/Hand.h"
+#include "workshop/MouseCube.h"
+#include "workshop/SpecialBoard.h"
+#include "workshop/TransformRotate.h"
+
+namespace Quillon {
+
+void RegisterWorkshopComponents() {
+    auto& r = engine::ComponentRegistry::Global();
+    r.Register<Logic::Game>("Game");
+    r.Register<MouseCube>("MouseCube");
+    r.Register<SpecialBoard>("SpecialBoard");
+    r.Register<DelayDestroy>("DelayDestroy");
+    r.Register<BlobShadow>("BlobShadow");
+    r.Register<TransformRotate>("TransformRotate");
+    r.Register<Hand>("Hand");
+    r.Register<Punch>("Punch");
+}
+
+}  // namespace Quillon
