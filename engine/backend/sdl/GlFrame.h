@@ -1,0 +1,37 @@
+// GlFrame: what the device hands each pass of a frame, instead of the passes reaching into each
+// other: the state cache, the resources, the frame's counters, and per camera the target it draws
+// into. A pass is a class with Draw(const CameraPass&, const GlTarget&, GlFrame&) that leaves
+// blending, the depth test, culling and the scissor off and depth writes on, as it found them.
+// Private to engine/backend/sdl.
+#pragma once
+
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "engine/backend/sdl/GlApi.h"
+#include "engine/backend/sdl/GlRenderDevice.h"
+
+namespace engine {
+
+class GlResources;
+class GlState;
+
+struct GlFrame {
+    GlState& state;
+    GlResources& resources;
+    GlRenderDevice::Stats& stats;
+    uint64_t number;  // counts from 1
+};
+
+// One camera's target. Its first pass finds it bound with the camera's viewport set; a pass
+// that changes the viewport (the canvas's is the whole target) runs after those that need it.
+struct GlTarget {
+    GLuint framebuffer = 0;
+    glm::vec2 size{0.0f};     // pixels
+    glm::vec2 canvas{0.0f};   // the size its canvas items are laid out in
+    glm::vec2 scale{1.0f};    // size / canvas
+    glm::ivec4 viewport{0};   // the camera's part of the target, pixels
+};
+
+}  // namespace engine

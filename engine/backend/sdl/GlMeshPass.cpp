@@ -1,0 +1,254 @@
+#include "engine/backend/sdl/GlMeshPass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/backend/sdl/GlResources.h"
+#include "engine/backend/sdl/GlState.h"
+#include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+using namespace gl;
+
+namespace {
+
+// The direction a projector looks along (world), from its view-projection matrix.
+glm::vec3 ProjectorDirection(const glm::mat4& viewProjection) {
+    glm::mat4 inv = glm::inverse(viewProjection);
+    glm::vec4 a = inv * glm::vec4(0, 0, -1, 1), b = inv * glm::vec4(0, 0, 1, 1);
+    if (std::fabs(a.w) < 1e-12f || std::fabs(b.w) < 1e-12f) return {0, -1, 0};
+    glm::vec3 d = glm::vec3(b) / b.w - glm::vec3(a) / a.w;
+    float len = glm::length(d);
+    return len > 1e-12f ? d / len : glm::vec3(0, -1, 0);
+}
+
+bool IsTransparent(ShaderKind k) { return k == ShaderKind::Transparent || k == ShaderKind::UnlitTransparent; }
+bool IsLit(ShaderKind k) { return k == ShaderKind::Lit || k == ShaderKind::Transparent; }
+
+}  // namespace
+
+GlMeshPass::GlMeshPass(GlState& state) {
+    programs_[1][1][0] = MakeProgram(state, true, 1, 0);
+    programs_[0][0][0] = MakeProgram(state, false, 0, 0);
+    glGenBuffers(1, &instanceVbo_);
+    glDisable(GL_CULL_FACE);  // switched on only for opaque meshes (Draw)
+}
+
+GlMeshPass::~GlMeshPass() {
+    glDeleteBuffers(1, &instanceVbo_);
+    for (auto& byLights : programs_)
+        for (auto& byProjectors : byLights)
+            for (Program& p : byProjectors)
+                if (p.id) glDeleteProgram(p.id);
+}
+
+GlMeshPass::Program GlMeshPass::MakeProgram(GlState& state, bool withLight, int lights, int projectors) {
+    Program p;
+    p.lit = withLight;
+    p.lights = withLight ? lights : 0;
+    p.projectors = projectors;
+    p.id = BuildProgram(withLight ? "lit mesh" : "unlit mesh", MeshVertexSource(withLight, p.lights, projectors),
+                        MeshFragmentSource(withLight, p.lights, projectors));
+    if (!p.id) throw std::runtime_error("the mesh shaders do not build (see the log)");
+    auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.viewProjection = at("u_viewProjection");
+    p.opaque = at("u_opaque");
+    p.ambient = at("u_ambient");
+    p.cameraPosition = at("u_cameraPosition");
+    p.lightVector = at("u_lightVector");
+    p.lightColor = at("u_lightColor");
+    p.projectorMatrix = at("u_projectorMatrix");
+    p.projectorColor = at("u_projectorColor");
+    p.projectorDirection = at("u_projectorDirection");
+    state.UseProgram(p.id);
+    glUniform1i(at("u_mainTex"), 0);
+    const char* samplers[kMaxProjectors] = {"u_projector0", "u_projector1", "u_projector2", "u_projector3"};
+    for (int i = 0; i < kMaxProjectors; ++i) glUniform1i(at(samplers[i]), 1 + i);
+    return p;
+}
+
+GlMeshPass::Program* GlMeshPass::ProgramFor(GlState& state, bool withLight, int lights, int projectors) {
+    if (!withLight) lights = 0;
+    Program& p = programs_[withLight][lights][projectors];
+    if (!p.id && !p.failed) {
+        try {
+            p = MakeProgram(state, withLight, lights, projectors);
+        } catch (const std::exception&) {
+            p.failed = true;  // logged by BuildProgram; its meshes are not drawn
+        }
+    }
+    return p.id ? &p : nullptr;
+}
+
+void GlMeshPass::Prepare(const Program& p, const CameraPass& pass, const glm::mat4& viewProjection, GlFrame& frame) {
+    frame.state.UseProgram(p.id);
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const int projectors = p.projectors;
+    glm::mat4 matrices[kMaxProjectors];
+    glm::vec4 colors[kMaxProjectors];
+    glm::vec3 directions[kMaxProjectors];
+    for (int i = 0; i < projectors; ++i) {
+        const ProjectorDraw& pd = pass.projectors[size_t(i)];
+        matrices[i] = pd.viewProjection;
+        colors[i] = pd.color.vec();
+        directions[i] = ProjectorDirection(pd.viewProjection);
+        frame.state.BindTexture(1 + i, frame.resources.TextureFor(pd.texture));
+    }
+    if (projectors > 0) {
+        glUniformMatrix4fv(p.projectorMatrix, projectors, GL_FALSE, glm::value_ptr(matrices[0]));
+        glUniform4fv(p.projectorColor, projectors, glm::value_ptr(colors[0]));
+        glUniform3fv(p.projectorDirection, projectors, glm::value_ptr(directions[0]));
+    }
+    if (!p.lit) return;
+    glUniform3f(p.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
+    glUniform3f(p.cameraPosition, pass.cameraPosition.x, pass.cameraPosition.y, pass.cameraPosition.z);
+    const int lights = p.lights;
+    glm::vec4 vectors[kMaxLights], colours[kMaxLights];
+    for (int i = 0; i < lights; ++i) {
+        const LightDraw& l = pass.lights[size_t(i)];
+        if (l.directional) {
+            glm::vec3 d = glm::length(l.direction) > 1e-6f ? glm::normalize(l.direction) : glm::vec3(0, -1, 0);
+            vectors[i] = glm::vec4(-d, 0.0f);  // towards the light
+        } else {
+            vectors[i] = glm::vec4(l.position, 1.0f);
+        }
+        colours[i] = glm::vec4(glm::vec3(l.color.r, l.color.g, l.color.b) * l.intensity, l.directional ? 1e30f : l.range);
+    }
+    if (lights > 0) {
+        glUniform4fv(p.lightVector, lights, glm::value_ptr(vectors[0]));
+        glUniform4fv(p.lightColor, lights, glm::value_ptr(colours[0]));
+    }
+}
+
+// Points the instance attributes of the bound vertex array at instances from `first` on.
+void GlMeshPass::PointInstances(int first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const auto stride = GLsizei(sizeof(Instance));
+    const size_t base = size_t(first) * sizeof(Instance);
+    auto at = [&](GLuint index, GLint size, size_t offset) {
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offset));
+    };
+    for (GLuint c = 0; c < 4; ++c) at(3 + c, 4, offsetof(Instance, model) + c * sizeof(glm::vec4));
+    at(7, 3, offsetof(Instance, normal0));
+    at(8, 3, offsetof(Instance, normal1));
+    at(9, 3, offsetof(Instance, normal2));
+    at(10, 4, offsetof(Instance, color));
+    at(11, 1, offsetof(Instance, gloss));
+}
+
+void GlMeshPass::AddInstance(const MeshDraw& d, bool isTransparent, float distance, GlResources& resources) {
+    const Material& mat = d.material ? *d.material : defaultMaterial_;
+    GlMesh* mesh = resources.MeshFor(d.mesh);
+    if (!mesh || mesh->count == 0) return;
+    bool withLight = IsLit(mat.shader);
+    GLuint texture = resources.TextureFor(mat.mainTexture.get());
+    glm::mat3 linear(d.model);
+    bool mirrored = glm::determinant(linear) < 0.0f;
+    if (groups_.empty() || groups_.back().mesh != mesh || groups_.back().lit != withLight || groups_.back().texture != texture ||
+        groups_.back().transparent != isTransparent || groups_.back().mirrored != mirrored)
+        groups_.push_back({mesh, withLight, texture, int(instances_.size()), 0, isTransparent, mirrored, distance});
+    ++groups_.back().count;
+    glm::mat3 normal = std::fabs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
+    float gloss = 0.2f;
+    if (withLight)
+        if (auto g = mat.floats.find("_Glossiness"); g != mat.floats.end()) gloss = g->second;
+    instances_.push_back({d.model, normal[0], normal[1], normal[2], mat.color.vec(), gloss});
+}
+
+void GlMeshPass::Draw(const CameraPass& pass, const GlTarget&, GlFrame& frame) {
+    if (pass.meshes.empty()) return;
+    const glm::mat4 viewProjection = pass.projection * pass.view;
+    opaque_.clear();
+    transparent_.clear();
+    for (const MeshDraw& d : pass.meshes) {
+        if (!d.mesh) continue;
+        ShaderKind kind = d.material ? d.material->shader : ShaderKind::Lit;
+        float z = (pass.view * d.model * glm::vec4(d.mesh->bounds().center, 1.0f)).z;
+        (IsTransparent(kind) ? transparent_ : opaque_).emplace_back(z, &d);
+    }
+    // Opaque: grouped by program, texture and mesh, so that each group is one draw call;
+    // nearest first inside a group, so that hidden pixels fail the depth test before shading.
+    auto key = [](const std::pair<float, const MeshDraw*>& e) {
+        const Material* m = e.second->material;
+        bool l = !m || IsLit(m->shader);
+        const void* tex = m ? m->mainTexture.get() : nullptr;
+        return std::make_tuple(l, tex, static_cast<const void*>(e.second->mesh), -e.first);
+    };
+    std::stable_sort(opaque_.begin(), opaque_.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
+    // Transparent: farthest first (GL view space looks down -z).
+    std::stable_sort(transparent_.begin(), transparent_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    instances_.clear();
+    groups_.clear();
+    for (const auto& [depth, d] : opaque_) AddInstance(*d, false, -depth, frame.resources);
+    // The groups themselves go nearest first too: a backdrop drawn last is mostly hidden
+    // already and costs only its depth tests.
+    std::stable_sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
+    for (const auto& [depth, d] : transparent_) AddInstance(*d, true, -depth, frame.resources);
+    if (groups_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
+
+    if (int(pass.projectors.size()) > kMaxProjectors && !warnedProjectors_) {
+        warnedProjectors_ = true;
+        log::Warning("Render: a camera with " + std::to_string(pass.projectors.size()) + " projectors shows only the first " +
+                     std::to_string(kMaxProjectors));
+    }
+    const int projectors = std::min<int>(kMaxProjectors, int(pass.projectors.size()));
+    if (int(pass.lights.size()) > kMaxLights && !warnedLights_) {
+        warnedLights_ = true;
+        log::Warning("Render: a camera with " + std::to_string(pass.lights.size()) + " lights uses only the first " +
+                     std::to_string(kMaxLights));
+    }
+    const int lights = std::min<int>(kMaxLights, int(pass.lights.size()));
+    bool prepared[2] = {false, false};
+    bool blending = false;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // Opaque shapes are closed and wound counter-clockwise seen from outside: their back faces
+    // are never seen, and on a software rasteriser skipping them halves the work.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    for (const Group& g : groups_) {
+        if (g.transparent && !blending) {
+            glEnable(GL_BLEND);
+            glDepthMask(GL_FALSE);  // transparent surfaces do not hide each other
+            glDisable(GL_CULL_FACE);  // and may be seen from either side
+            blending = true;
+        }
+        if (!g.transparent) glFrontFace(g.mirrored ? GL_CW : GL_CCW);
+        Program* p = ProgramFor(frame.state, g.lit, lights, projectors);
+        if (!p) continue;
+        if (!prepared[g.lit]) {
+            Prepare(*p, pass, viewProjection, frame);
+            prepared[g.lit] = true;
+        }
+        frame.state.UseProgram(p->id);
+        glUniform1f(p->opaque, g.transparent ? 0.0f : 1.0f);
+        frame.state.BindTexture(0, g.texture);
+        frame.state.BindVao(g.mesh->vao);
+        PointInstances(g.first);
+        if (g.mesh->indexed)
+            glDrawElementsInstanced(GL_TRIANGLES, g.mesh->count, GL_UNSIGNED_INT, nullptr, g.count);
+        else
+            glDrawArraysInstanced(GL_TRIANGLES, 0, g.mesh->count, g.count);
+        frame.stats.meshDraws += g.count;
+        ++frame.stats.meshBatches;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glDisable(GL_DEPTH_TEST);
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+// GlMeshPass: a camera's meshes, lit by its lights and under its projectors. Consecutive draws of
+// one mesh, program and texture become one instanced call; opaque groups go nearest first with back
+// faces culled, then transparent meshes farthest first without depth writes.
+// Limits: the first kMaxLights lights and kMaxProjectors projectors of a camera (warned once);
+// sorting is by each mesh's bounds centre, so crossing transparent meshes may show in either order.
+// Private to engine/backend/sdl.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/backend/sdl/GlFrame.h"
+#include "engine/backend/sdl/GlShaders.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+struct GlMesh;
+
+class GlMeshPass {
+public:
+    // Builds the common programs at once, so that a broken driver shows at start (throws
+    // std::runtime_error); the other variants are built when first needed.
+    explicit GlMeshPass(GlState& state);
+    ~GlMeshPass();
+    GlMeshPass(const GlMeshPass&) = delete;
+    GlMeshPass& operator=(const GlMeshPass&) = delete;
+
+    void Draw(const CameraPass& pass, const GlTarget& target, GlFrame& frame);
+
+private:
+    struct Program {
+        GLuint id = 0;
+        bool lit = false, failed = false;
+        int lights = 0, projectors = 0;
+        GLint viewProjection = -1, opaque = -1;
+        GLint ambient = -1, cameraPosition = -1, lightVector = -1, lightColor = -1;
+        GLint projectorMatrix = -1, projectorColor = -1, projectorDirection = -1;
+    };
+    // What differs between draws of one mesh: placement, normal matrix, material colour, gloss.
+    struct Instance {
+        glm::mat4 model;
+        glm::vec3 normal0, normal1, normal2;
+        glm::vec4 color;
+        float gloss;
+    };
+    // Consecutive draws of one mesh with one program and texture, drawn in one instanced call.
+    struct Group {
+        GlMesh* mesh;
+        bool lit;
+        GLuint texture;
+        int first, count;
+        bool transparent;
+        bool mirrored;  // drawn with a mirroring model matrix: its windings turn round
+        float nearest;  // distance from the camera of its nearest instance
+    };
+
+    static Program MakeProgram(GlState& state, bool withLight, int lights, int projectors);
+    Program* ProgramFor(GlState& state, bool withLight, int lights, int projectors);
+    void Prepare(const Program& p, const CameraPass& pass, const glm::mat4& viewProjection, GlFrame& frame);
+    void PointInstances(int first);
+    void AddInstance(const MeshDraw& d, bool isTransparent, float distance, GlResources& resources);
+
+    // [lit][lights][projectors], each built when first needed (unlit ones use lights 0).
+    Program programs_[2][gl::kMaxLights + 1][gl::kMaxProjectors + 1];
+    GLuint instanceVbo_ = 0;
+    Material defaultMaterial_;
+    bool warnedLights_ = false, warnedProjectors_ = false;
+
+    // Scratch kept between frames.
+    std::vector<std::pair<float, const MeshDraw*>> opaque_, transparent_;  // view-space depth, draw
+    std::vector<Instance> instances_;
+    std::vector<Group> groups_;
+};
+
+}  // namespace engine

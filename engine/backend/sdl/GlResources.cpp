@@ -1,0 +1,203 @@
+#include "engine/backend/sdl/GlResources.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/backend/sdl/GlState.h"
+#include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+using namespace gl;
+
+GlTexture::~GlTexture() {
+    std::lock_guard lock(owner->mutex);
+    if (!owner->alive) return;
+    if (texture) owner->textures.push_back(texture);
+    if (framebuffer) owner->framebuffers.push_back(framebuffer);
+    if (depth) owner->renderbuffers.push_back(depth);
+}
+
+GlMesh::~GlMesh() {
+    std::lock_guard lock(owner->mutex);
+    if (!owner->alive) return;
+    if (vao) owner->vertexArrays.push_back(vao);
+    if (vbo) owner->buffers.push_back(vbo);
+    if (ebo) owner->buffers.push_back(ebo);
+}
+
+void ConfigureSampling(bool linear, bool repeat, bool mipmaps) {
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    // The nearest mip level, filtered: half the texture reads of blending two levels, which a
+    // software rasteriser pays on every pixel; the game's pictures hardly show the difference.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? (mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR) : GL_NEAREST);
+}
+
+// So that v = 0 is the picture's bottom row, as sprites count.
+void FlipRowsInto(const uint8_t* rows, int width, int height, int bytesPerPixel, std::vector<uint8_t>& out) {
+    size_t stride = size_t(width) * size_t(bytesPerPixel);
+    out.resize(stride * size_t(height));
+    for (int y = 0; y < height; ++y)
+        std::copy_n(rows + size_t(height - 1 - y) * stride, stride, out.data() + size_t(y) * stride);
+}
+
+GlResources::GlResources(GlState& state) : state_(state) {
+    const uint8_t whitePixel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    state_.BindTexture(0, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+    ConfigureSampling(false, true, false);
+}
+
+GlResources::~GlResources() {
+    CollectGarbage();
+    {
+        std::lock_guard lock(garbage_->mutex);
+        garbage_->alive = false;
+    }
+    glDeleteTextures(1, &white_);
+}
+
+void GlResources::CollectGarbage() {
+    std::lock_guard lock(garbage_->mutex);
+    auto free = [](std::vector<GLuint>& v, auto fn) {
+        if (!v.empty()) fn(GLsizei(v.size()), v.data());
+        v.clear();
+    };
+    bool any = !garbage_->textures.empty() || !garbage_->vertexArrays.empty() || !garbage_->framebuffers.empty();
+    free(garbage_->textures, glDeleteTextures);
+    free(garbage_->buffers, glDeleteBuffers);
+    free(garbage_->vertexArrays, glDeleteVertexArrays);
+    free(garbage_->framebuffers, glDeleteFramebuffers);
+    free(garbage_->renderbuffers, glDeleteRenderbuffers);
+    if (any) state_.Forget();  // deleted names may have been bound
+}
+
+const uint8_t* GlResources::FlipRows(const uint8_t* rows, int width, int height, int bytesPerPixel) {
+    FlipRowsInto(rows, width, height, bytesPerPixel, scratch_);
+    return scratch_.data();
+}
+
+void GlResources::WarnOnce(const void* what, const std::string& message) {
+    if (warned_.insert(what).second) log::Warning(message);
+}
+
+GLuint GlResources::TextureFor(const Texture* t) {
+    if (!t) return white_;
+    if (auto* rt = dynamic_cast<const RenderTexture*>(t)) {
+        GlTexture* target = RenderTarget(*rt);
+        return target ? target->texture : white_;
+    }
+    const int w = t->width(), h = t->height();
+    if (w <= 0 || h <= 0 || t->pixels().size() < size_t(w) * size_t(h) * 4) {
+        WarnOnce(t, "Render: a texture of " + std::to_string(w) + "x" + std::to_string(h) + " with " +
+                        std::to_string(t->pixels().size()) + " bytes of pixels is drawn plain white");
+        return white_;
+    }
+    auto data = std::static_pointer_cast<GlTexture>(t->deviceData);
+    if (!data || data->owner != garbage_) {
+        data = std::make_shared<GlTexture>();
+        data->owner = garbage_;
+        glGenTextures(1, &data->texture);
+        t->deviceData = data;
+    }
+    if (data->version != t->version() || data->width != w || data->height != h || data->linear != t->filterLinear ||
+        data->repeat != t->repeat) {
+        state_.BindTexture(0, data->texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, FlipRows(t->pixels().data(), w, h, 4));
+        ConfigureSampling(t->filterLinear, t->repeat, t->filterLinear);
+        if (t->filterLinear) glGenerateMipmap(GL_TEXTURE_2D);
+        data->version = t->version();
+        data->width = w;
+        data->height = h;
+        data->linear = t->filterLinear;
+        data->repeat = t->repeat;
+    }
+    return data->texture;
+}
+
+GlTexture* GlResources::RenderTarget(const RenderTexture& rt) {
+    const int w = rt.width(), h = rt.height();
+    if (w <= 0 || h <= 0) {
+        WarnOnce(&rt, "Render: a render texture of " + std::to_string(w) + "x" + std::to_string(h) + " is not drawn into");
+        return nullptr;
+    }
+    auto data = std::static_pointer_cast<GlTexture>(rt.deviceData);
+    if (data && data->owner == garbage_ && data->width == w && data->height == h) return data.get();
+    data = std::make_shared<GlTexture>();
+    data->owner = garbage_;
+    data->width = w;
+    data->height = h;
+    glGenTextures(1, &data->texture);
+    state_.BindTexture(0, data->texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    ConfigureSampling(true, false, false);
+    GLuint previous = state_.framebuffer();
+    glGenFramebuffers(1, &data->framebuffer);
+    state_.BindFramebuffer(data->framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, data->texture, 0);
+    if (rt.depthBits() > 0) {
+        glGenRenderbuffers(1, &data->depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, data->depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, data->depth);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        log::Error("Render: the framebuffer of a " + std::to_string(w) + "x" + std::to_string(h) + " render texture is incomplete");
+    state_.SetScissor(false, {});
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (previous != GlState::kUnbound) state_.BindFramebuffer(previous);
+    rt.deviceData = data;
+    return data.get();
+}
+
+GlMesh* GlResources::MeshFor(const Mesh* m) {
+    if (!m || m->vertices().empty()) return nullptr;
+    auto data = std::static_pointer_cast<GlMesh>(m->deviceData);
+    if (data && data->owner == garbage_) return data.get();
+    data = std::make_shared<GlMesh>();
+    data->owner = garbage_;
+    const auto& vertices = m->vertices();
+    const auto& indices = m->indices();
+    glGenVertexArrays(1, &data->vao);
+    glGenBuffers(1, &data->vbo);
+    state_.BindVao(data->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, data->vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+    const auto stride = GLsizei(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    for (GLuint a = 3; a <= 11; ++a) {  // per instance; the mesh pass points them at its instances
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    if (!indices.empty()) {
+        bool inRange = std::all_of(indices.begin(), indices.end(), [&](uint32_t i) { return i < vertices.size(); });
+        if (inRange) {
+            glGenBuffers(1, &data->ebo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, data->ebo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+            data->indexed = true;
+            data->count = GLsizei(indices.size());
+        } else {
+            log::Error("Render: the mesh \"" + m->name() + "\" has indices past its " + std::to_string(vertices.size()) +
+                       " vertices; it is not drawn");
+        }
+    } else {
+        data->count = GLsizei(vertices.size());
+    }
+    m->deviceData = data;
+    return data.get();
+}
+
+}  // namespace engine

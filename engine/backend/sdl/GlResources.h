@@ -1,0 +1,83 @@
+// GlResources: the GL copies of textures, render textures and meshes, made on first use and kept in
+// the engine object's deviceData (a texture is uploaded again when its version changes).
+// Notes: those objects may die anywhere (another context current, another thread), so their GL
+// names go to a locked Garbage list that CollectGarbage deletes at the start of the next frame;
+// once the device is gone, its context took them along. A texture without pixels draws white.
+// Private to engine/backend/sdl.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/backend/sdl/GlApi.h"
+
+namespace engine {
+
+class GlState;
+class Mesh;
+class RenderTexture;
+class Texture;
+
+// GL names given up by textures and meshes that died while the device lived.
+struct Garbage {
+    std::mutex mutex;
+    bool alive = true;
+    std::vector<GLuint> textures, buffers, vertexArrays, framebuffers, renderbuffers;
+};
+
+struct GlTexture {
+    std::shared_ptr<Garbage> owner;
+    GLuint texture = 0, framebuffer = 0, depth = 0;  // framebuffer and depth: render textures only
+    uint32_t version = 0;
+    int width = 0, height = 0;
+    bool linear = true, repeat = false;
+    ~GlTexture();
+};
+
+struct GlMesh {
+    std::shared_ptr<Garbage> owner;
+    GLuint vao = 0, vbo = 0, ebo = 0;  // the vertex array also carries the instance attributes 3..11
+    GLsizei count = 0;
+    bool indexed = false;
+    ~GlMesh();
+};
+
+// Sets the bound texture's wrap and filters (mipmaps: its levels exist).
+void ConfigureSampling(bool linear, bool repeat, bool mipmaps);
+// Rows from the top (the engine's pictures) to rows from the bottom (GL) and back, into `out`.
+void FlipRowsInto(const uint8_t* rows, int width, int height, int bytesPerPixel, std::vector<uint8_t>& out);
+
+class GlResources {
+public:
+    explicit GlResources(GlState& state);
+    ~GlResources();  // collects the garbage, then lets later deaths go
+    GlResources(const GlResources&) = delete;
+    GlResources& operator=(const GlResources&) = delete;
+
+    void CollectGarbage();
+    GLuint white() const { return white_; }  // a 1x1 white texture
+    // The texture's GL name (white when absent or broken); a render texture's picture too.
+    GLuint TextureFor(const Texture* texture);
+    // A render texture's framebuffer, made on first use (cleared to transparent black); null
+    // (warned once) for an empty size. Keeps the bound framebuffer.
+    GlTexture* RenderTarget(const RenderTexture& target);
+    // Null for a missing or empty mesh; a mesh with bad indices gets a count of 0 (logged).
+    GlMesh* MeshFor(const Mesh* mesh);
+    // FlipRowsInto a scratch buffer kept for uploads; valid until the next call.
+    const uint8_t* FlipRows(const uint8_t* rows, int width, int height, int bytesPerPixel);
+
+private:
+    void WarnOnce(const void* what, const std::string& message);
+
+    GlState& state_;
+    std::shared_ptr<Garbage> garbage_ = std::make_shared<Garbage>();
+    GLuint white_ = 0;
+    std::vector<uint8_t> scratch_;
+    std::unordered_set<const void*> warned_;
+};
+
+}  // namespace engine
