@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -149,7 +150,7 @@ private:
 
 bool ScriptTakesPictures(const std::vector<ScriptCommand>& commands) {
     for (auto& c : commands)
-        if (c.verb == "screenshot") return true;
+        if (std::holds_alternative<script::Screenshot>(c.action)) return true;
     return false;
 }
 
@@ -225,7 +226,7 @@ int RunGame(const Options& o) {
         if (runner) runner->AfterFrame(e->time().unscaledDeltaTime());
         if (e->quitRequested()) break;
         if (o.frames && frames >= *o.frames) break;
-        if (o.seconds && e->time().unscaledTime() + 1e-9 >= *o.seconds) break;
+        if (o.seconds && e->time().unscaledTime() + engine::kTimeEpsilon >= *o.seconds) break;
     }
     e->Quit();
     int status = 0;

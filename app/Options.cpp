@@ -1,11 +1,29 @@
 #include "app/Options.h"
 
 #include <cstdio>
-#include <regex>
 
 #include <CLI/CLI.hpp>
 
 namespace app {
+
+namespace {
+
+// "WxH", each side 2 to 5 digits.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    auto side = [&](size_t from, size_t to, int& out) {
+        if (to - from < 2 || to - from > 5) return false;
+        out = 0;
+        for (size_t i = from; i < to; ++i) {
+            if (text[i] < '0' || text[i] > '9') return false;
+            out = out * 10 + (text[i] - '0');
+        }
+        return true;
+    };
+    size_t x = text.find('x');
+    return x != std::string::npos && side(0, x, width) && side(x + 1, text.size(), height);
+}
+
+}  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"Stampshop: run a small stamping workshop."};
@@ -35,13 +53,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     if (seconds >= 0) o.seconds = seconds;
     if (*seedOpt) o.seed = seed;
     if (!window.empty()) {
-        std::smatch m;
-        if (!std::regex_match(window, m, std::regex(R"((\d{2,5})x(\d{2,5}))"))) {
+        int width = 0, height = 0;
+        if (!ParseWindowSize(window, width, height)) {
             std::fprintf(stderr, "--window: expected WxH, for example 540x960, not \"%s\"\n", window.c_str());
             return 1;
         }
-        o.windowWidth = std::stoi(m[1]);
-        o.windowHeight = std::stoi(m[2]);
+        o.windowWidth = width;
+        o.windowHeight = height;
     }
     return std::nullopt;
 }

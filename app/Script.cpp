@@ -8,109 +8,141 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
 namespace app {
 
+using namespace script;
+
 namespace {
 
-std::vector<std::string> SplitWords(const std::string& line, int lineNo) {
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        if (i >= line.size()) break;
-        std::string w;
-        if (line[i] == '"') {
-            size_t close = line.find('"', i + 1);
-            if (close == std::string::npos) throw ScriptParseError(lineNo, "a quoted word is not closed");
-            w = line.substr(i + 1, close - i - 1);
-            i = close + 1;
-            if (i < line.size() && line[i] != ' ' && line[i] != '\t')
-                throw ScriptParseError(lineNo, "a quoted word must be followed by a space");
-        } else {
-            size_t end = i;
-            while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
-            w = line.substr(i, end - i);
-            i = end;
-        }
-        words.push_back(w);
-    }
-    return words;
-}
+using Words = std::vector<std::string>;  // the words after the verb, quotes removed
 
-struct Shape {
-    const char* verb;
-    size_t minArgs, maxArgs;
-};
-
-const Shape kShapes[] = {
-    {"wait", 1, 1},        {"down", 1, 1},        {"up", 1, 1},          {"click", 1, 1},
-    {"hold", 2, 2},        {"key", 2, 2},         {"timescale", 1, 1},   {"screenshot", 1, 1},
-    {"dump", 1, 1},        {"wait-log", 2, 2},    {"expect-log", 1, 1},  {"wait-active", 2, 2},
-    {"expect-active", 1, 1}, {"expect-inactive", 1, 1}, {"expect-text", 2, 2}, {"quit", 0, 0},
-    {"move", 1, 1},        {"log", 1, 1},
-};
-
-void Check(const ScriptCommand& c) {
-    for (const Shape& s : kShapes) {
-        if (c.verb != s.verb) continue;
-        if (c.args.size() < s.minArgs || c.args.size() > s.maxArgs)
-            throw ScriptParseError(c.line, "\"" + c.verb + "\" takes " +
-                                               (s.minArgs == s.maxArgs ? std::to_string(s.minArgs)
-                                                                       : std::to_string(s.minArgs) + " to " + std::to_string(s.maxArgs)) +
-                                               " argument(s), not " + std::to_string(c.args.size()));
-        double sec;
-        int frames;
-        bool isFrames;
-        if (c.verb == "wait" && !ParseDuration(c.args[0], sec, frames, isFrames))
-            throw ScriptParseError(c.line, "\"" + c.args[0] + "\" is not a duration like 1.5s or 30f");
-        if ((c.verb == "hold" || c.verb == "wait-log" || c.verb == "wait-active") &&
-            !ParseDuration(c.args[1], sec, frames, isFrames))
-            throw ScriptParseError(c.line, "\"" + c.args[1] + "\" is not a duration like 2.5s or 30f");
-        if (c.verb == "key" && c.args[0] != "down" && c.args[0] != "up")
-            throw ScriptParseError(c.line, "\"key\" is followed by down or up, then the key's name");
-        if (c.verb == "timescale") {
-            try {
-                size_t used = 0;
-                float v = std::stof(c.args[0], &used);
-                if (used != c.args[0].size() || v < 0) throw std::invalid_argument("x");
-            } catch (...) {
-                throw ScriptParseError(c.line, "\"" + c.args[0] + "\" is not a time scale (a number of 0 or more)");
-            }
-        }
-        return;
-    }
-    throw ScriptParseError(c.line, "unknown command \"" + c.verb + "\"");
-}
-
-}  // namespace
-
-bool ParseDuration(const std::string& text, double& seconds, int& frames, bool& isFrames) {
-    if (text.size() < 2) return false;
+std::optional<Duration> ParseDuration(const std::string& text) {
+    if (text.size() < 2) return std::nullopt;
     char unit = text.back();
     std::string number = text.substr(0, text.size() - 1);
     try {
         size_t used = 0;
         if (unit == 's') {
             double v = std::stod(number, &used);
-            if (used != number.size() || v < 0 || !std::isfinite(v)) return false;
-            seconds = v;
-            isFrames = false;
-            return true;
+            if (used != number.size() || v < 0 || !std::isfinite(v)) return std::nullopt;
+            return Duration{v, 0, false};
         }
         if (unit == 'f') {
             long v = std::stol(number, &used);
-            if (used != number.size() || v < 0 || v > 100000000) return false;
-            frames = int(v);
-            isFrames = true;
-            return true;
+            if (used != number.size() || v < 0 || v > 100000000) return std::nullopt;
+            return Duration{0, int(v), true};
         }
-    } catch (...) {
-        return false;
+    } catch (const std::logic_error&) {  // no number, or out of range
     }
-    return false;
+    return std::nullopt;
 }
+
+// `example` differs by command so that the message shows a value that makes sense there.
+Duration DurationOf(const std::string& word, int line, const char* example) {
+    if (auto d = ParseDuration(word)) return *d;
+    throw ScriptParseError(line, "\"" + word + "\" is not a duration like " + example + " or 30f");
+}
+
+std::string DurationText(const Duration& d) {
+    return d.inFrames ? std::to_string(d.frames) + " frames" : engine::FloatText(d.seconds) + " s";
+}
+
+float TimeScaleOf(const std::string& word, int line) {
+    float v = -1;
+    size_t used = 0;
+    try {
+        v = std::stof(word, &used);
+    } catch (const std::logic_error&) {
+        used = 0;
+    }
+    if (used == 0 || used != word.size() || v < 0)
+        throw ScriptParseError(line, "\"" + word + "\" is not a time scale (a number of 0 or more)");
+    // An infinite or NaN scale would turn every scaled time after it into NaN.
+    if (!std::isfinite(v)) throw ScriptParseError(line, "\"" + word + "\" is not a finite time scale");
+    return v;
+}
+
+// The language: each verb, how many words follow it, and the command it makes of them. The
+// counts are checked before `make` runs.
+struct Verb {
+    const char* name;
+    size_t minArgs, maxArgs;
+    Action (*make)(const Words& a, int line);
+};
+
+const Verb kVerbs[] = {
+    {"wait", 1, 1, [](const Words& a, int line) -> Action { return Wait{DurationOf(a[0], line, "1.5s")}; }},
+    {"down", 1, 1, [](const Words& a, int) -> Action { return Pointer{Pointer::Act::Down, a[0]}; }},
+    {"up", 1, 1, [](const Words& a, int) -> Action { return Pointer{Pointer::Act::Up, a[0]}; }},
+    {"click", 1, 1, [](const Words& a, int) -> Action { return Pointer{Pointer::Act::Click, a[0]}; }},
+    {"hold", 2, 2,
+     [](const Words& a, int line) -> Action {
+         return Pointer{Pointer::Act::Hold, a[0], DurationOf(a[1], line, "2.5s")};
+     }},
+    {"move", 1, 1, [](const Words& a, int) -> Action { return Pointer{Pointer::Act::Move, a[0]}; }},
+    {"key", 2, 2,
+     [](const Words& a, int line) -> Action {
+         if (a[0] != "down" && a[0] != "up")
+             throw ScriptParseError(line, "\"key\" is followed by down or up, then the key's name");
+         return Key{a[0] == "down" ? Key::Act::Down : Key::Act::Up, a[1]};
+     }},
+    {"timescale", 1, 1, [](const Words& a, int line) -> Action { return TimeScale{TimeScaleOf(a[0], line)}; }},
+    {"screenshot", 1, 1, [](const Words& a, int) -> Action { return Screenshot{a[0]}; }},
+    {"dump", 1, 1, [](const Words& a, int) -> Action { return Dump{a[0]}; }},
+    {"wait-log", 2, 2,
+     [](const Words& a, int line) -> Action { return WaitLog{a[0], DurationOf(a[1], line, "2.5s")}; }},
+    {"expect-log", 1, 1, [](const Words& a, int) -> Action { return ExpectLog{a[0]}; }},
+    {"wait-active", 2, 2,
+     [](const Words& a, int line) -> Action { return WaitActive{a[0], DurationOf(a[1], line, "2.5s")}; }},
+    {"expect-active", 1, 1, [](const Words& a, int) -> Action { return ExpectActive{a[0], true}; }},
+    {"expect-inactive", 1, 1, [](const Words& a, int) -> Action { return ExpectActive{a[0], false}; }},
+    {"expect-text", 2, 2, [](const Words& a, int) -> Action { return ExpectText{a[0], a[1]}; }},
+    {"log", 1, 1, [](const Words& a, int) -> Action { return Log{a[0]}; }},
+    {"quit", 0, 0, [](const Words&, int) -> Action { return Quit{}; }},
+};
+
+Words SplitWords(const std::string& line, int lineNo) {
+    Words words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i >= line.size()) break;
+        if (line[i] == '"') {
+            size_t close = line.find('"', i + 1);
+            if (close == std::string::npos) throw ScriptParseError(lineNo, "a quoted word is not closed");
+            words.push_back(line.substr(i + 1, close - i - 1));
+            i = close + 1;
+            if (i < line.size() && line[i] != ' ' && line[i] != '\t')
+                throw ScriptParseError(lineNo, "a quoted word must be followed by a space");
+        } else {
+            size_t end = i;
+            while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+            words.push_back(line.substr(i, end - i));
+            i = end;
+        }
+    }
+    return words;
+}
+
+Action MakeAction(const std::string& verb, const Words& args, int line) {
+    for (const Verb& v : kVerbs) {
+        if (verb != v.name) continue;
+        if (args.size() < v.minArgs || args.size() > v.maxArgs) {
+            std::string count = v.minArgs == v.maxArgs
+                                    ? std::to_string(v.minArgs)
+                                    : std::to_string(v.minArgs) + " to " + std::to_string(v.maxArgs);
+            throw ScriptParseError(line, "\"" + verb + "\" takes " + count + " argument(s), not " +
+                                             std::to_string(args.size()));
+        }
+        return v.make(args, line);
+    }
+    throw ScriptParseError(line, "unknown command \"" + verb + "\"");
+}
+
+}  // namespace
 
 std::vector<ScriptCommand> ParseScript(const std::string& text) {
     std::vector<ScriptCommand> out;
@@ -122,13 +154,10 @@ std::vector<ScriptCommand> ParseScript(const std::string& text) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
-        auto words = SplitWords(line, n);
-        ScriptCommand c;
-        c.line = n;
-        c.verb = words.front();
-        c.args.assign(words.begin() + 1, words.end());
-        Check(c);
-        out.push_back(std::move(c));
+        Words words = SplitWords(line, n);
+        std::string verb = std::move(words.front());
+        words.erase(words.begin());
+        out.push_back(ScriptCommand{n, MakeAction(verb, words, n)});
     }
     return out;
 }
@@ -141,12 +170,128 @@ std::vector<ScriptCommand> LoadScript(const std::string& file) {
     return ParseScript(ss.str());
 }
 
+// ---- the runner
+
+bool ScriptRunner::Pending::LengthPassed() const {
+    if (length.inFrames) return frames >= length.frames;
+    return seconds + engine::kTimeEpsilon >= length.seconds;
+}
+
+// Returns true when the runner goes on to the next command in the same frame, false when the
+// command left something pending (or failed).
+struct ScriptRunner::Step {
+    ScriptRunner& r;
+    int line;
+
+    bool operator()(const Wait& c) {
+        r.pending_ = Pending{Pending::Time, c.length};
+        return false;
+    }
+    bool operator()(const Pointer& c) {
+        std::optional<glm::vec2> p = Locate(c.target);
+        if (!p) return true;
+        switch (c.act) {
+            case Pointer::Act::Move: {
+                engine::InputEvent e;
+                e.kind = engine::InputEvent::Kind::MouseMove;
+                e.position = *p;
+                r.host_.engine().input().Push(e);
+                r.WaitFrames(1);
+                return false;
+            }
+            case Pointer::Act::Down:
+            case Pointer::Act::Up:
+                r.Press(*p, c.act == Pointer::Act::Down);
+                r.WaitFrames(1);
+                return false;
+            case Pointer::Act::Click:
+            case Pointer::Act::Hold: {
+                r.Press(*p, true);
+                Pending w;
+                w.kind = Pending::Release;
+                w.length = c.act == Pointer::Act::Hold ? c.hold : Duration{0, 1, true};
+                w.point = *p;
+                r.pending_ = w;
+                return false;
+            }
+        }
+        return true;
+    }
+    bool operator()(const Key& c) {
+        engine::InputEvent e;
+        e.kind = c.act == Key::Act::Down ? engine::InputEvent::Kind::KeyDown : engine::InputEvent::Kind::KeyUp;
+        e.key = c.name;
+        r.host_.engine().input().Push(e);
+        r.WaitFrames(1);
+        return false;
+    }
+    bool operator()(const TimeScale& c) {
+        r.host_.engine().time().SetTimeScale(c.scale);
+        return true;
+    }
+    bool operator()(const Screenshot& c) {
+        std::string err;
+        if (!r.host_.Screenshot(c.file, err)) r.Fail(line, err);
+        return true;
+    }
+    bool operator()(const Dump& c) {
+        std::string err;
+        if (!r.host_.Dump(c.file, err)) r.Fail(line, err);
+        return true;
+    }
+    bool operator()(const WaitLog& c) { return Await(Pending::Log, c.text, c.timeout); }
+    bool operator()(const ExpectLog& c) {
+        if (!engine::log::Contains(c.text)) r.Fail(line, "no log line contains \"" + c.text + "\"");
+        return true;
+    }
+    bool operator()(const WaitActive& c) { return Await(Pending::Active, c.path, c.timeout); }
+    bool operator()(const ExpectActive& c) {
+        bool active = r.host_.IsActive(c.path);
+        if (active != c.active) r.Fail(line, "\"" + c.path + "\" is " + (active ? "active" : "inactive or missing"));
+        return true;
+    }
+    bool operator()(const ExpectText& c) {
+        std::string err;
+        std::optional<std::string> text = r.host_.TextOf(c.path, err);
+        if (!text) r.Fail(line, err);
+        else if (*text != c.text) r.Fail(line, "\"" + c.path + "\" shows \"" + *text + "\", not \"" + c.text + "\"");
+        return true;
+    }
+    bool operator()(const Log& c) {
+        engine::log::Info("script: " + c.text);
+        return true;
+    }
+    bool operator()(const Quit&) {
+        r.quit_ = true;
+        return true;
+    }
+
+    std::optional<glm::vec2> Locate(const std::string& target) {
+        std::string err;
+        std::optional<glm::vec2> p = r.host_.Locate(target, err);
+        if (!p) r.Fail(line, err.empty() ? "no target \"" + target + "\"" : err);
+        return p;
+    }
+    // A condition already met does not cost a frame.
+    bool Await(Pending::Kind kind, const std::string& text, Duration timeout) {
+        Pending w;
+        w.kind = kind;
+        w.length = timeout;
+        w.text = text;
+        w.line = line;
+        r.pending_ = w;
+        if (!r.PendingDone()) return false;
+        r.pending_ = Pending{};
+        return true;
+    }
+};
+
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, ScriptHost& host)
     : commands_(std::move(commands)), host_(host) {}
 
 void ScriptRunner::Fail(int line, const std::string& what) {
     if (failure_.empty()) failure_ = "script:" + std::to_string(line) + ": " + what;
-    wait_ = Wait{};
+    pending_ = Pending{};
     next_ = commands_.size();
 }
 
@@ -160,32 +305,32 @@ void ScriptRunner::Press(glm::vec2 point, bool down) {
     e.position = point;
     e.button = 0;
     host_.engine().input().Push(e);
-    pressed_ = down;
 }
 
-bool ScriptRunner::WaitSatisfied() {
-    switch (wait_.kind) {
-        case Wait::None: return true;
-        case Wait::Frames: return wait_.frames <= 0;
-        case Wait::Seconds: return wait_.elapsed + 1e-9 >= wait_.seconds;
-        case Wait::Release:
+void ScriptRunner::WaitFrames(int frames) { pending_ = Pending{Pending::Time, Duration{0, frames, true}}; }
+
+bool ScriptRunner::PendingDone() {
+    switch (pending_.kind) {
+        case Pending::None: return true;
+        case Pending::Time: return pending_.LengthPassed();
+        case Pending::Release:
             // A press ends after at least one frame and its hold time; the release then gets a
             // frame of its own before the next command.
-            if (wait_.frames > 0 || wait_.elapsed + 1e-9 < wait_.seconds) return false;
-            Press(wait_.point, false);
-            wait_ = Wait{Wait::Frames, 1};
+            if (pending_.frames < 1 || !pending_.LengthPassed()) return false;
+            Press(pending_.point, false);
+            WaitFrames(1);
             return false;
-        case Wait::Log:
-            if (engine::log::Contains(wait_.text)) return true;
-            if (wait_.elapsed + 1e-9 >= wait_.seconds) {
-                Fail(wait_.line, "no log line containing \"" + wait_.text + "\" appeared within " +
-                                     engine::FloatText(wait_.seconds) + " s");
-            }
+        case Pending::Log:
+            if (engine::log::Contains(pending_.text)) return true;
+            if (pending_.LengthPassed())
+                Fail(pending_.line, "no log line containing \"" + pending_.text + "\" appeared within " +
+                                        DurationText(pending_.length));
             return false;
-        case Wait::Active:
-            if (host_.IsActive(wait_.text)) return true;
-            if (wait_.elapsed + 1e-9 >= wait_.seconds)
-                Fail(wait_.line, "\"" + wait_.text + "\" did not become active within " + engine::FloatText(wait_.seconds) + " s");
+        case Pending::Active:
+            if (host_.IsActive(pending_.text)) return true;
+            if (pending_.LengthPassed())
+                Fail(pending_.line, "\"" + pending_.text + "\" did not become active within " +
+                                        DurationText(pending_.length));
             return false;
     }
     return true;
@@ -193,131 +338,18 @@ bool ScriptRunner::WaitSatisfied() {
 
 void ScriptRunner::BeforeFrame() {
     if (failed()) return;
-    if (!WaitSatisfied()) return;
-    wait_ = Wait{};
+    if (!PendingDone()) return;
+    pending_ = Pending{};
     while (next_ < commands_.size() && !failed()) {
         const ScriptCommand& c = commands_[next_++];
-        if (!Execute(c)) return;
+        if (!std::visit(Step{*this, c.line}, c.action)) return;
         if (quit_) return;
     }
 }
 
 void ScriptRunner::AfterFrame(double dt) {
-    --wait_.frames;
-    wait_.elapsed += dt;
-}
-
-bool ScriptRunner::Execute(const ScriptCommand& c) {
-    const std::string& v = c.verb;
-    auto locate = [&](const std::string& target, glm::vec2& out) {
-        std::string err;
-        auto p = host_.Locate(target, err);
-        if (!p) {
-            Fail(c.line, err.empty() ? "no target \"" + target + "\"" : err);
-            return false;
-        }
-        out = *p;
-        return true;
-    };
-    if (v == "wait") {
-        double s = 0;
-        int f = 0;
-        bool isFrames = false;
-        ParseDuration(c.args[0], s, f, isFrames);
-        wait_ = isFrames ? Wait{Wait::Frames, f} : Wait{Wait::Seconds, 0, s};
-        return false;
-    }
-    if (v == "down" || v == "up" || v == "click" || v == "move" || v == "hold") {
-        glm::vec2 p;
-        if (!locate(c.args[0], p)) return true;
-        if (v == "move") {
-            engine::InputEvent e;
-            e.kind = engine::InputEvent::Kind::MouseMove;
-            e.position = p;
-            host_.engine().input().Push(e);
-            wait_ = Wait{Wait::Frames, 1};
-            return false;
-        }
-        if (v == "down" || v == "up") {
-            Press(p, v == "down");
-            wait_ = Wait{Wait::Frames, 1};
-            return false;
-        }
-        Press(p, true);
-        Wait w;
-        w.kind = Wait::Release;
-        w.point = p;
-        w.frames = 1;
-        if (v == "hold") {
-            double sec = 0;
-            int f = 0;
-            bool isFrames = false;
-            ParseDuration(c.args[1], sec, f, isFrames);
-            if (isFrames) w.frames = std::max(1, f);
-            else w.seconds = sec;
-        }
-        wait_ = w;
-        return false;
-    }
-    if (v == "key") {
-        engine::InputEvent e;
-        e.kind = c.args[0] == "down" ? engine::InputEvent::Kind::KeyDown : engine::InputEvent::Kind::KeyUp;
-        e.key = c.args[1];
-        host_.engine().input().Push(e);
-        wait_ = Wait{Wait::Frames, 1};
-        return false;
-    }
-    if (v == "timescale") {
-        host_.engine().time().SetTimeScale(std::stof(c.args[0]));
-        return true;
-    }
-    if (v == "screenshot" || v == "dump") {
-        std::string err;
-        bool ok = v == "screenshot" ? host_.Screenshot(c.args[0], err) : host_.Dump(c.args[0], err);
-        if (!ok) Fail(c.line, err);
-        return true;
-    }
-    if (v == "wait-log" || v == "wait-active") {
-        double s = 0;
-        int f = 0;
-        bool isFrames = false;
-        ParseDuration(c.args[1], s, f, isFrames);
-        Wait w;
-        w.kind = v == "wait-log" ? Wait::Log : Wait::Active;
-        w.text = c.args[0];
-        w.seconds = isFrames ? f / 60.0 : s;
-        w.line = c.line;
-        wait_ = w;
-        if (WaitSatisfied()) { wait_ = Wait{}; return true; }
-        return false;
-    }
-    if (v == "expect-log") {
-        if (!engine::log::Contains(c.args[0])) Fail(c.line, "no log line contains \"" + c.args[0] + "\"");
-        return true;
-    }
-    if (v == "expect-active" || v == "expect-inactive") {
-        bool active = host_.IsActive(c.args[0]);
-        if (active != (v == "expect-active"))
-            Fail(c.line, "\"" + c.args[0] + "\" is " + (active ? "active" : "inactive or missing"));
-        return true;
-    }
-    if (v == "expect-text") {
-        std::string err;
-        auto text = host_.TextOf(c.args[0], err);
-        if (!text) Fail(c.line, err);
-        else if (*text != c.args[1]) Fail(c.line, "\"" + c.args[0] + "\" shows \"" + *text + "\", not \"" + c.args[1] + "\"");
-        return true;
-    }
-    if (v == "log") {
-        engine::log::Info("script: " + c.args[0]);
-        return true;
-    }
-    if (v == "quit") {
-        quit_ = true;
-        return true;
-    }
-    Fail(c.line, "unknown command \"" + v + "\"");
-    return true;
+    ++pending_.frames;
+    pending_.seconds += dt;
 }
 
 }  // namespace app

@@ -1,17 +1,28 @@
 // Automation scripts (`stampshop --script FILE`): one command a line, played through the same
-// input path as a person. The language is the project's automation contract (see README,
-// "Automation scripts"); this file is its parser and its runner.
+// input path as a person. The language is the project's automation contract (README, "Automation
+// scripts"); this header is its manual, Script.cpp its parser and runner.
 //
-// The runner is driven by the app's frame loop: BeforeFrame() runs commands until one needs
-// frames to pass (a wait, a press held, a condition not yet met); AfterFrame() counts the time.
+// A line is words separated by spaces; a word with spaces is written in double quotes; blank
+// lines and lines starting with # are skipped. A DURATION is seconds ("1.5s") or frames ("30f").
+// A TARGET is a path of objects from a scene root (the element's centre is pressed) or a point
+// "@X,Y" in window pixels from the top-left corner.
+//
+// Every line is checked when the script is loaded: a fault is a ScriptParseError
+// "script:LINE: ..." and the app exits with 2 before the first frame. A command that fails while
+// running ends the run with "script:LINE: ..." and status 3.
+//
+// Adding a command: its struct below and in script::Action, its verb in the table at the top of
+// Script.cpp, its step in ScriptRunner::Step (the compiler names a missing step).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
-#include <glm/glm.hpp>
+#include <glm/vec2.hpp>
 
 namespace engine {
 class Engine;
@@ -19,13 +30,105 @@ class Engine;
 
 namespace app {
 
-struct ScriptCommand {
-    int line = 0;
-    std::string verb;               // "wait", "click", "key", "expect-log", ...
-    std::vector<std::string> args;  // words, quotes removed
+namespace script {
+
+struct Duration {
+    double seconds = 0;  // when !inFrames
+    int frames = 0;      // when inFrames
+    bool inFrames = false;
 };
 
-// A script that cannot be read or has an unknown command: the run fails before the first frame.
+// wait DURATION: let that many frames, or seconds of frames, pass.
+struct Wait {
+    Duration length;
+};
+
+// down TARGET · up TARGET: the pointer down / up on the target.
+// click TARGET: down, then up on the next frame.
+// hold TARGET DURATION: down, the duration (at least one frame), up.
+// move TARGET: the pointer moves there without pressing (a drag is down A, move B, up B).
+struct Pointer {
+    enum class Act { Down, Up, Click, Hold, Move };
+    Act act = Act::Click;
+    std::string target;
+    Duration hold;  // Hold only
+};
+
+// key down NAME · key up NAME, NAME as the input layer names keys: space, escape, p, a, ...
+struct Key {
+    enum class Act { Down, Up };
+    Act act = Act::Down;
+    std::string name;
+};
+
+// timescale X: the game's time scale, a finite number of 0 or more.
+struct TimeScale {
+    float scale = 1;
+};
+
+// screenshot FILE.png: what the window shows (headless: what it would show, when a renderer
+// is available; otherwise the command fails).
+struct Screenshot {
+    std::string file;
+};
+
+// dump FILE.json: the scene tree (each object's path, active flag, world position) and the open
+// windows in opening order.
+struct Dump {
+    std::string file;
+};
+
+// wait-log "TEXT" DURATION: until a log line containing TEXT has appeared (since the start);
+// fails when the duration has passed first.
+struct WaitLog {
+    std::string text;
+    Duration timeout;
+};
+
+// expect-log "TEXT": fails unless a log line containing TEXT has appeared (since the start).
+struct ExpectLog {
+    std::string text;
+};
+
+// wait-active PATH DURATION: until the object at PATH exists and is active in the hierarchy;
+// fails when the duration has passed first.
+struct WaitActive {
+    std::string path;
+    Duration timeout;
+};
+
+// expect-active PATH · expect-inactive PATH: fails unless the object is (in)active; a missing
+// object is inactive.
+struct ExpectActive {
+    std::string path;
+    bool active = true;
+};
+
+// expect-text PATH "TEXT": fails unless the text widget at PATH shows TEXT exactly.
+struct ExpectText {
+    std::string path, text;
+};
+
+// log "TEXT": writes "script: TEXT" to the game's log (marks for outside measurements).
+struct Log {
+    std::string text;
+};
+
+// quit: ends the run as a person closing the game would (the game's quit handling runs).
+struct Quit {};
+
+using Action = std::variant<Wait, Pointer, Key, TimeScale, Screenshot, Dump, WaitLog, ExpectLog, WaitActive,
+                            ExpectActive, ExpectText, Log, Quit>;
+
+}  // namespace script
+
+struct ScriptCommand {
+    int line = 0;
+    script::Action action;
+};
+
+// A script that cannot be read or has a faulty line: the run fails before the first frame.
+// Line 0 when the file itself cannot be read.
 class ScriptParseError : public std::runtime_error {
 public:
     ScriptParseError(int line, const std::string& what)
@@ -55,6 +158,8 @@ public:
     virtual bool Dump(const std::string& file, std::string& error) = 0;
 };
 
+// Driven by the app's frame loop: BeforeFrame() runs commands until one needs frames to pass (a
+// wait, a press held, a condition not yet met); AfterFrame() counts the frame and its time.
 class ScriptRunner {
 public:
     ScriptRunner(std::vector<ScriptCommand> commands, ScriptHost& host);
@@ -62,37 +167,37 @@ public:
     void BeforeFrame();
     void AfterFrame(double unscaledDt);
 
-    bool finished() const { return next_ >= commands_.size() && wait_.kind == Wait::None; }
+    bool finished() const { return next_ >= commands_.size() && pending_.kind == Pending::None; }
     bool failed() const { return !failure_.empty(); }
     // "script:LINE: what failed"
     const std::string& failure() const { return failure_; }
     bool quitRequested() const { return quit_; }
 
 private:
-    struct Wait {
-        enum Kind { None, Frames, Seconds, Log, Active, Release } kind = None;
-        int frames = 0;
-        double seconds = 0, elapsed = 0;
-        std::string text;  // log text or object path
-        glm::vec2 point{0.0f};
+    // What the current command waits for before the next one runs.
+    struct Pending {
+        enum Kind { None, Time, Release, Log, Active } kind = None;
+        script::Duration length;  // Time, Release: how long; Log, Active: the timeout
+        int frames = 0;           // passed since the wait began
+        double seconds = 0;       // unscaled, passed since the wait began
+        std::string text;         // Log: the text; Active: the object's path
+        glm::vec2 point{0.0f};    // Release: where the press is
         int line = 0;
+        bool LengthPassed() const;
     };
-    // Runs one command; returns false when it started a wait.
-    bool Execute(const ScriptCommand& c);
-    bool WaitSatisfied();
+    struct Step;  // runs one command; one overload per kind of command
+
+    bool PendingDone();
     void Fail(int line, const std::string& what);
     void Press(glm::vec2 point, bool down);
+    void WaitFrames(int frames);
 
     std::vector<ScriptCommand> commands_;
     ScriptHost& host_;
     size_t next_ = 0;
-    Wait wait_;
+    Pending pending_;
     std::string failure_;
     bool quit_ = false;
-    bool pressed_ = false;
 };
-
-// "1.5s" -> 1.5 s; "30f" -> 30 frames. Returns false when the text is neither.
-bool ParseDuration(const std::string& text, double& seconds, int& frames, bool& isFrames);
 
 }  // namespace app

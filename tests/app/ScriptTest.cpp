@@ -44,7 +44,41 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"\n\nclick\n", 3, "takes 1"},
         ParseCase{"expect-log \"open\n", 1, "not closed"},
         ParseCase{"key left a\n", 1, "down or up"},
-        ParseCase{"timescale -1\n", 1, "time scale"}));
+        ParseCase{"timescale -1\n", 1, "time scale"},
+        ParseCase{"timescale inf\n", 1, "\"inf\" is not a finite time scale"},
+        ParseCase{"wait 1f\ntimescale nan\n", 2, "\"nan\" is not a finite time scale"},
+        ParseCase{"timescale 1e50\n", 1, "is not a time scale (a number of 0 or more)"},
+        ParseCase{"hold A soon\n", 1, "\"soon\" is not a duration like 2.5s or 30f"},
+        ParseCase{"quit now\n", 1, "\"quit\" takes 0 argument(s), not 1"},
+        ParseCase{"expect-text P \"a\"b\n", 1, "a quoted word must be followed by a space"}));
+
+TEST(ScriptParseResult, EachLineBecomesItsCommandWithItsLine) {
+    auto c = ParseScript("# tour\n\nhold Canvas/A 2.5s\n  key up escape\nexpect-inactive Panel\nwait-log \"a b\" 30f\n");
+    ASSERT_EQ(c.size(), 4u);
+    EXPECT_EQ(c[0].line, 3);
+    auto* hold = std::get_if<script::Pointer>(&c[0].action);
+    ASSERT_NE(hold, nullptr);
+    EXPECT_EQ(hold->act, script::Pointer::Act::Hold);
+    EXPECT_EQ(hold->target, "Canvas/A");
+    EXPECT_FALSE(hold->hold.inFrames);
+    EXPECT_DOUBLE_EQ(hold->hold.seconds, 2.5);
+
+    EXPECT_EQ(c[1].line, 4);
+    auto* key = std::get_if<script::Key>(&c[1].action);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->act, script::Key::Act::Up);
+    EXPECT_EQ(key->name, "escape");
+
+    auto* inactive = std::get_if<script::ExpectActive>(&c[2].action);
+    ASSERT_NE(inactive, nullptr);
+    EXPECT_FALSE(inactive->active);
+
+    auto* waitLog = std::get_if<script::WaitLog>(&c[3].action);
+    ASSERT_NE(waitLog, nullptr);
+    EXPECT_EQ(waitLog->text, "a b");
+    EXPECT_TRUE(waitLog->timeout.inFrames);
+    EXPECT_EQ(waitLog->timeout.frames, 30);
+}
 
 // A fake app: targets are named points; texts and active objects are a map.
 class FakeHost : public ScriptHost {
@@ -91,13 +125,15 @@ protected:
     std::unique_ptr<ScriptRunner> runner_;
 };
 
-// Records what the mouse did, frame by frame.
+// Records what the mouse and the space key did, frame by frame.
 struct MouseProbe : engine::Behaviour {
     std::vector<std::string> seen;
     void OnFrame(float) override {
         auto& in = engine().input();
         if (in.GetMouseButtonDown(0)) seen.push_back("down@" + std::to_string(engine().frame()));
         if (in.GetMouseButtonUp(0)) seen.push_back("up@" + std::to_string(engine().frame()));
+        if (in.GetKeyDown("space")) seen.push_back("space down@" + std::to_string(engine().frame()));
+        if (in.GetKeyUp("space")) seen.push_back("space up@" + std::to_string(engine().frame()));
     }
 };
 
@@ -116,6 +152,13 @@ TEST_F(ScriptRun, HoldKeepsThePointerDownForItsDuration) {
     ASSERT_EQ(probe.seen.size(), 2u);
     EXPECT_EQ(probe.seen[0], "down@2");
     EXPECT_EQ(probe.seen[1], "up@32");  // 30 frames of 1/60 s held
+}
+
+TEST_F(ScriptRun, KeysGoDownAndUpAFrameApart) {
+    auto& probe = engine::GameObject::Create("Probe").AddComponent<MouseProbe>();
+    Frames(1);
+    Run("key down space\nkey up space\n");
+    EXPECT_EQ(probe.seen, (std::vector<std::string>{"space down@2", "space up@3"}));
 }
 
 TEST_F(ScriptRun, WaitsCountFramesAndSeconds) {
@@ -139,6 +182,16 @@ TEST_F(ScriptRun, WaitLogTimesOutAfterItsFramesAndSucceedsWhenTheLineAppears) {
 
     engine::log::Info("now the door opens wide");
     Run("wait-log \"the door opens\" 1s\ndump out.json\n");
+    EXPECT_FALSE(runner_->failed());
+    EXPECT_EQ(host_.dumps, (std::vector<std::string>{"out.json"}));
+}
+
+TEST_F(ScriptRun, WaitActiveCountsATimeoutInFramesAndCostsNoFrameWhenAlreadyMet) {
+    EXPECT_EQ(Run("wait-active Panel 30f\n"), 30);
+    EXPECT_EQ(runner_->failure(), "script:1: \"Panel\" did not become active within 30 frames");
+
+    host_.active.insert("Panel");
+    EXPECT_EQ(Run("wait-active Panel 30f\ndump out.json\n"), 0);
     EXPECT_FALSE(runner_->failed());
     EXPECT_EQ(host_.dumps, (std::vector<std::string>{"out.json"}));
 }
