@@ -1,14 +1,16 @@
 // artgen: paints every picture of the game and writes them as PNG files.
 //
 //   artgen OUT_DIR [--only TEXT] [--sheet FILE] [--cell PIXELS] [--list]
-// OUT_DIR is the game's assets/Textures folder; --only paints the pictures whose path contains
-// TEXT; --sheet also writes a contact sheet of everything painted, each picture fitted into a
-// cell of --cell pixels (96, about a piece's size on a phone); --list prints the picture table (Markdown) instead of
-// painting.
+// OUT_DIR is the game's assets/Textures folder; besides the pictures it gets artgen.manifest.json,
+// the list of every picture with its size (the content tests read it). --only paints the
+// pictures whose path contains TEXT; --sheet also writes a contact sheet of everything painted,
+// each picture fitted into a cell of --cell pixels (96, about a piece's size on a phone); --list
+// prints the picture table (Markdown) instead of painting.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 
 #include "Pictures.h"
 #include "Styles.h"
+#include "common/Manifest.h"
 
 namespace {
 
@@ -102,6 +105,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    std::error_code error;
+    std::filesystem::create_directories(outDir, error);
+    std::set<std::string> paths;
+    std::vector<nlohmann::json> entries;
+    for (const Picture& p : pictures) {
+        paths.insert(p.path);
+        entries.push_back({{"path", p.path}, {"width", p.width}, {"height", p.height}});
+    }
+    manifest::RemoveNoLongerWritten(outDir, "artgen", paths);
+
     std::vector<std::pair<const Picture*, Image>> done;
     int failures = 0;
     for (const Picture& p : pictures) {
@@ -124,7 +137,13 @@ int main(int argc, char** argv) {
                     static_cast<uintmax_t>(std::filesystem::file_size(file)));
         done.emplace_back(&p, std::move(img));
     }
+    if (!manifest::Write(outDir, "artgen", entries)) {
+        std::fprintf(stderr, "artgen: cannot write the manifest into %s\n", outDir.c_str());
+        ++failures;
+    }
     if (!sheetPath.empty() && !done.empty()) {
+        const std::filesystem::path sheetDir = std::filesystem::path(sheetPath).parent_path();
+        if (!sheetDir.empty()) std::filesystem::create_directories(sheetDir, error);
         if (!ContactSheet(done, cell).Save(sheetPath, true)) {
             std::fprintf(stderr, "artgen: cannot write %s\n", sheetPath.c_str());
             ++failures;

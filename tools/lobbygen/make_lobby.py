@@ -2,21 +2,26 @@
 """Writes the game scene "lobby" and what it uses: models (templates), materials and animations.
 
     tools/lobbygen/make_lobby.py            # rewrite every file under assets/ it owns
-    tools/lobbygen/make_lobby.py --list     # print the files it writes
+    tools/lobbygen/make_lobby.py OUT_DIR    # write them below another folder instead of assets/
+    tools/lobbygen/make_lobby.py --list     # print the files it writes (writes nothing)
+
+Besides the documents it writes lobbygen.manifest.json, the list of them, into the folder; files
+the previous manifest there names and this run no longer writes are removed.
 
 The scene holds three areas far apart in x so that no camera sees another one: the level-enter
 street diorama at x 0, the workshop at x 100 and the level-complete packing table at x 200.
 Models are built from the engine's shapes (Box, Cylinder, Sphere, Quad, Plane); every number
 below is in metres (x right, y up, z away from the level-enter camera).
 """
+import argparse
 import json
 import math
 import os
-import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
-written = []
+MANIFEST = "lobbygen.manifest.json"
+documents = {}  # path below the output folder -> text, in the order they are made
 
 
 # --- output -----------------------------------------------------------------------------------
@@ -34,11 +39,34 @@ def fmt(v, indent=0):
 
 
 def write(rel, doc):
-    path = os.path.join(ASSETS, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(fmt(doc) + "\n")
-    written.append(rel)
+    if rel in documents:
+        raise SystemExit(f"lobbygen: {rel} is made twice")
+    documents[rel] = fmt(doc) + "\n"
+
+
+def save(out):
+    """Writes every document below `out`, then the manifest; removes what the old one had extra."""
+    manifest = os.path.join(out, MANIFEST)
+    if os.path.isfile(manifest):
+        try:
+            with open(manifest, encoding="utf-8") as f:
+                old = [e["path"] for e in json.load(f)["files"]]
+        except (OSError, ValueError, KeyError, TypeError) as err:
+            print(f"lobbygen: {manifest} is not a manifest, no old files removed ({err})")
+            old = []
+        for rel in old:
+            below = not os.path.isabs(rel) and ".." not in rel.split("/")
+            if below and rel not in documents and os.path.isfile(os.path.join(out, rel)):
+                os.remove(os.path.join(out, rel))
+                print(f"lobbygen: removed {rel} (no longer written)")
+    for rel, text in documents.items():
+        path = os.path.join(out, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
+    entries = ",\n".join("    " + json.dumps({"path": rel}, separators=(",", ":")) for rel in documents)
+    with open(manifest, "w", encoding="utf-8", newline="\n") as f:
+        f.write('{\n  "generator": "tools/lobbygen",\n  "files": [\n' + entries + "\n  ]\n}\n")
 
 
 def r(x):
@@ -868,6 +896,10 @@ def scene():
 
 
 def main():
+    parser = argparse.ArgumentParser(description="Writes the scene lobby and its models, materials and animations.")
+    parser.add_argument("out", nargs="?", default=ASSETS, help="output folder (default: the game's assets/)")
+    parser.add_argument("--list", action="store_true", help="print the files it writes, write nothing")
+    args = parser.parse_args()
     mats()
     minibus()
     driver()
@@ -884,10 +916,11 @@ def main():
     cardboard_box()
     animations()
     scene()
-    if "--list" in sys.argv:
-        print("\n".join(written))
-    else:
-        print(f"lobbygen: wrote {len(written)} files under {ASSETS}")
+    if args.list:
+        print("\n".join(documents))
+        return
+    save(args.out)
+    print(f"lobbygen: wrote {len(documents)} files under {args.out}")
 
 
 if __name__ == "__main__":

@@ -1,14 +1,19 @@
 // soundgen: writes the game's sound clips (16-bit mono WAV, 22050 Hz) by plain synthesis.
-//   soundgen OUT_DIR        writes every clip into OUT_DIR (assets/Sounds)
+//   soundgen OUT_DIR        writes every clip into OUT_DIR (assets/Sounds), and the list of them
+//                           (soundgen.manifest.json, which the content tests read)
 //   soundgen --list         prints the clip names
 // Every clip is made from oscillators, seeded noise, filters and envelopes (Dsp.h); the same
 // program writes the same files on every machine. README.md lists which game clip is which file.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "Dsp.h"
+#include "common/Manifest.h"
 
 using namespace dsp;
 using Kind = Biquad::Kind;
@@ -458,16 +463,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: soundgen OUT_DIR | --list\n");
         return 2;
     }
+    const std::filesystem::path outDir = argv[1];
+    std::error_code error;
+    std::filesystem::create_directories(outDir, error);
+    std::set<std::string> files;
+    std::vector<nlohmann::json> entries;
+    for (const Clip& c : kClips) {
+        files.insert(std::string(c.file) + ".wav");
+        entries.push_back({{"path", std::string(c.file) + ".wav"}});
+    }
+    manifest::RemoveNoLongerWritten(outDir, "soundgen", files);
     int failures = 0;
     for (const Clip& c : kClips) {
         Buffer b = c.make();
-        std::string path = std::string(argv[1]) + "/" + c.file + ".wav";
+        const std::string path = (outDir / (std::string(c.file) + ".wav")).string();
         if (!WriteWav(path, b)) {
             std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
             ++failures;
             continue;
         }
         std::printf("%-24s %5.2f s  peak %.2f\n", c.file, double(b.size()) / kRate, double(Peak(b)));
+    }
+    if (!manifest::Write(outDir, "soundgen", entries)) {
+        std::fprintf(stderr, "soundgen: cannot write the manifest into %s\n", outDir.string().c_str());
+        ++failures;
     }
     return failures ? 1 : 0;
 }

@@ -1,11 +1,13 @@
-// The game's sound clips under assets/Sounds: every clip the game names exists, and every file
-// loads, is audible, of a sensible length, click-free at its ends (loops: across the seam).
+// The game's sound clips under assets/Sounds: every clip that tools/soundgen lists in its
+// manifest exists, and every file loads, is audible, of a sensible length, click-free at its
+// ends (loops: across the seam).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <set>
 
+#include "content/Declared.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/resources/Resources.h"
 #include "support/EngineFixture.h"
@@ -18,17 +20,15 @@ namespace {
 const fs::path kSounds = fs::path(STAMPSHOP_DEFAULT_ASSETS) / "Sounds";
 
 // The files behind the audio manager's clips and the scenes' ambience (tools/soundgen/README.md).
-const char* const kExpected[] = {
-    "PressDown", "PressUp", "MachineHumLoop", "PunchSuccess", "PunchFail", "HandOuch", "HandSquish",
-    "PieceFall01", "PieceFall02", "PieceFall03", "SettlementJingle", "BoardsIntoBox", "BoxClose",
-    "PunchHollowClack", "ObstacleClang", "MinibusLeave", "MinibusArrive", "UiClick", "Whoa", "Cheer",
-    "Groan", "StreetAmbienceLoop", "WorkshopAmbienceLoop"};
+std::vector<content::Declared> Expected() { return content::DeclaredFiles(kSounds / "soundgen.manifest.json"); }
 
 class SoundAssets : public testing_support::EngineTest {};
 
 TEST_F(SoundAssets, EveryClipTheGameNamesExists) {
-    for (const char* name : kExpected)
-        EXPECT_TRUE(e().resources().Exists(std::string("Sounds/") + name, typeid(AudioClip))) << name;
+    for (const content::Declared& file : Expected()) {
+        const std::string name = fs::path(file.path).stem().string();
+        EXPECT_TRUE(e().resources().Exists("Sounds/" + name, typeid(AudioClip))) << file.path;
+    }
 }
 
 TEST_F(SoundAssets, EveryClipLoadsAndIsAudibleShortAndClickFree) {
@@ -64,7 +64,7 @@ TEST_F(SoundAssets, EveryClipLoadsAndIsAudibleShortAndClickFree) {
             EXPECT_LT(std::fabs(s.back()), 0.01f);
         }
     }
-    EXPECT_GE(files, int(std::size(kExpected)));
+    EXPECT_GE(files, int(Expected().size()));
     EXPECT_LT(bytes, 2u * 1024u * 1024u);
 }
 
