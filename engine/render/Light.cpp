@@ -1,6 +1,7 @@
 #include "engine/render/Light.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/FieldVisitor.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/scene/FieldVisitor.h"
+#include "engine/core/Color.h"
 
 namespace engine {
 
