@@ -143,7 +143,7 @@ void Engine::Frame(double dt) {
     // 7. end of frame
     sequences_.ResumeEndOfFrame(time_.time(), frameSerial_);
     PhaseDestroy();
-    // 8. scenes
+    // 8. scenes; then the destroys the new scene's first callbacks asked for
     scenes_->Step();
     PhaseDestroy();
     // 9. render
@@ -266,12 +266,29 @@ void Engine::OnComponentAttached(Component& c) {
     b->pendingStart_ = true;
     pendingStart_.push_back(b);
     GameObject& g = c.gameObject();
-    if (g.scene() && g.scene()->live() && g.activeInHierarchy()) {
-        b->created_ = true;
-        b->createdFrame_ = frameSerial_;
-        Guard("OnCreate", *b, [b] { b->OnCreate(); });
-        if (!b->destroyed() && b->enabled_ && !b->live_ && g.activeInHierarchy()) Enable(*b);
+    if (g.scene() && g.scene()->live() && g.activeInHierarchy()) BringToLife(*b);
+}
+
+// The behaviour's object is active in a live scene: OnCreate the first time, then OnEnable if
+// the behaviour is switched on. OnCreate may destroy the behaviour or deactivate its object,
+// hence the checks before OnEnable.
+void Engine::BringToLife(Behaviour& b) {
+    if (!b.created_) {
+        b.created_ = true;
+        b.createdFrame_ = frameSerial_;
+        Guard("OnCreate", b, [&b] { b.OnCreate(); });
     }
+    if (!b.destroyed() && b.enabled_ && !b.live_ && b.gameObject().activeInHierarchy()) Enable(b);
+}
+
+// Takes a behaviour that is being destroyed off the frame and start lists; its sequences end.
+void Engine::Retire(Behaviour& b) {
+    sequences_.StopOwner(b);
+    if (b.updateIndex_ < behaviours_.size() && behaviours_[b.updateIndex_] == &b) {
+        behaviours_[b.updateIndex_] = nullptr;
+        --liveBehaviourSlots_;
+    }
+    b.pendingStart_ = false;
 }
 
 void Engine::Enable(Behaviour& b) {
@@ -299,13 +316,7 @@ void Engine::Awaken(GameObject& root) {
         // Components may be added while we walk; index, do not iterate.
         for (size_t i = 0; i < g->components().size(); ++i) {
             auto* b = g->components()[i]->asBehaviour();
-            if (!b || b->destroyed() || !g->activeInHierarchy()) continue;
-            if (!b->created_) {
-                b->created_ = true;
-                b->createdFrame_ = frameSerial_;
-                Guard("OnCreate", *b, [b] { b->OnCreate(); });
-            }
-            if (!b->destroyed() && b->enabled_ && !b->live_ && g->activeInHierarchy()) Enable(*b);
+            if (b && !b->destroyed() && g->activeInHierarchy()) BringToLife(*b);
         }
     }
 }
@@ -333,12 +344,7 @@ void Engine::OnActiveChanged(GameObject& root) {
             auto* b = g->components()[i]->asBehaviour();
             if (!b || b->destroyed()) continue;
             if (g->activeInHierarchy()) {
-                if (!b->created_) {
-                    b->created_ = true;
-                    b->createdFrame_ = frameSerial_;
-                    Guard("OnCreate", *b, [b] { b->OnCreate(); });
-                }
-                if (!b->destroyed() && b->enabled_ && !b->live_ && g->activeInHierarchy()) Enable(*b);
+                BringToLife(*b);
             } else {
                 if (b->live_) Disable(*b);
                 sequences_.StopOwner(*b);
@@ -480,14 +486,7 @@ void Engine::DestroyObjectTree(GameObject& root) {
         GameObject* g = r.get();
         if (!g) continue;
         for (auto& c : g->components()) {
-            if (auto* b = c->asBehaviour()) {
-                sequences_.StopOwner(*b);
-                if (b->updateIndex_ < behaviours_.size() && behaviours_[b->updateIndex_] == b) {
-                    behaviours_[b->updateIndex_] = nullptr;
-                    --liveBehaviourSlots_;
-                }
-                b->pendingStart_ = false;
-            }
+            if (auto* b = c->asBehaviour()) Retire(*b);
             c->MarkDestroyed();
         }
         g->MarkDestroyed();
@@ -511,13 +510,8 @@ void Engine::RemoveComponentNow(Component& c) {
         bool live = g.scene() && g.scene()->live();
         if (live && b->live_) Disable(*b);
         if (live && b->created_ && !b->destroyed()) Guard("OnDestroy", *b, [b] { b->OnDestroy(); });
-        if (b->destroyed()) return;
-        sequences_.StopOwner(*b);
-        if (b->updateIndex_ < behaviours_.size() && behaviours_[b->updateIndex_] == b) {
-            behaviours_[b->updateIndex_] = nullptr;
-            --liveBehaviourSlots_;
-        }
-        b->pendingStart_ = false;
+        if (b->destroyed()) return;  // its OnDestroy destroyed it already
+        Retire(*b);
     }
     c.MarkDestroyed();
     auto& list = g.components_;

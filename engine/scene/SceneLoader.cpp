@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternals.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -251,7 +252,7 @@ GameObject& BuildObject(Document& doc, const json& j, Transform* parent, const s
         g = &CopyTree(e, t->root(), map);
         if (name.empty()) name = g->name();
     } else {
-        g = &e.CreateObject(name.empty() ? "GameObject" : name, &e.stagingScene());
+        g = &e.CreateObject(name.empty() ? "GameObject" : name, &EngineInternals::StagingScene(e));
     }
     g->SetName(name.empty() ? g->name() : name);
     std::string path = parentPath.empty() ? g->name() : parentPath + "/" + g->name();
@@ -361,7 +362,7 @@ void SceneLoader::BuildScene(Engine& engine, Scene& scene, const std::shared_ptr
         DiscardStaged(engine, doc);
         throw;
     }
-    for (GameObject* r : doc.roots) engine.MoveRootToScene(*r, scene);
+    for (GameObject* r : doc.roots) EngineInternals::MoveRootToScene(engine, *r, scene);
 }
 
 }  // namespace engine

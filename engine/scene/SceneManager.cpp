@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternals.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -62,7 +63,7 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(const std::string& name)
 }
 
 bool SceneManager::Replace(const std::string& name, std::shared_ptr<void> parsed) {
-    for (auto& s : scenes_) engine_.DestroySceneObjects(*s);
+    for (auto& s : scenes_) EngineInternals::DestroySceneObjects(engine_, *s);
     scenes_.clear();
     scenes_.push_back(std::make_unique<Scene>(name));
     active_ = scenes_.back().get();
