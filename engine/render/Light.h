@@ -18,6 +18,10 @@ public:
     float range = 10.0f;
 
     void VisitFields(FieldVisitor& f) override;
+
+protected:
+    void OnEnable() override;  // signs in to the render step
+    void OnDisable() override;
 };
 
 }  // namespace engine
