@@ -344,19 +344,30 @@ std::shared_ptr<Template> SceneLoader::LoadTemplate(Engine& engine, const std::s
     return std::make_shared<Template>(*doc.roots.front());
 }
 
-std::shared_ptr<void> SceneLoader::ParseScene(const std::string& file) {
-    auto j = std::make_shared<json>(ReadJsonDocument(file));
-    if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array())
+struct ParsedScene::Document {
+    json tree;
+};
+
+ParsedScene::ParsedScene() = default;
+ParsedScene::ParsedScene(std::string file_, std::unique_ptr<Document> document_)
+    : file(std::move(file_)), document(std::move(document_)) {}
+ParsedScene::ParsedScene(ParsedScene&&) noexcept = default;
+ParsedScene& ParsedScene::operator=(ParsedScene&&) noexcept = default;
+ParsedScene::~ParsedScene() = default;
+
+ParsedScene SceneLoader::ParseScene(const std::string& file) {
+    auto parsed = std::make_unique<ParsedScene::Document>(ParsedScene::Document{ReadJsonDocument(file)});
+    const json& j = parsed->tree;
+    if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
         throw ResourceError(file + ": a scene document must be { \"objects\": [ ... ] }");
-    (*j)["__file"] = file;
-    return j;
+    return ParsedScene(file, std::move(parsed));
 }
 
-void SceneLoader::BuildScene(Engine& engine, Scene& scene, const std::shared_ptr<void>& parsed) {
-    const json& j = *static_cast<const json*>(parsed.get());
-    Document doc{engine, j.value("__file", std::string("scene")), true};
+void SceneLoader::BuildScene(Engine& engine, Scene& scene, const ParsedScene& parsed) {
+    if (!parsed) throw ResourceError((parsed.file.empty() ? std::string("scene") : parsed.file) + ": not read");
+    Document doc{engine, parsed.file, true};
     try {
-        for (const json& o : j["objects"]) BuildObject(doc, o, nullptr, "");
+        for (const json& o : parsed.document->tree["objects"]) BuildObject(doc, o, nullptr, "");
         ResolveReferences(doc);
     } catch (...) {
         DiscardStaged(engine, doc);

@@ -41,7 +41,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
         log::Error("scene '" + name + "' cannot be loaded: there is no Scenes/" + name + " document");
         return false;
     }
-    std::shared_ptr<void> parsed;
+    ParsedScene parsed;
     try {
         parsed = SceneLoader::ParseScene(file);
     } catch (const std::exception& e) {
@@ -62,7 +62,7 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(const std::string& name)
     return op;
 }
 
-bool SceneManager::Replace(const std::string& name, std::shared_ptr<void> parsed) {
+bool SceneManager::Replace(const std::string& name, const ParsedScene& parsed) {
     for (auto& s : scenes_) EngineInternals::DestroySceneObjects(engine_, *s);
     scenes_.clear();
     scenes_.push_back(std::make_unique<Scene>(name));
