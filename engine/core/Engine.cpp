@@ -28,8 +28,9 @@ thread_local Engine* gCurrent = nullptr;
 
 std::vector<std::string> DefaultRoots(const EngineConfig& c) {
     if (!c.assetRoots.empty()) return c.assetRoots;
-    if (const char* env = std::getenv("STAMPSHOP_ASSETS"); env && *env) return {env};
-    return {STAMPSHOP_DEFAULT_ASSETS};
+    const std::string variable = c.app.envPrefix + "_ASSETS";
+    if (const char* env = std::getenv(variable.c_str()); env && *env) return {env};
+    return {STAMPSHOP_DEFAULT_ASSETS};  // the build's own assets folder
 }
 
 }  // namespace
@@ -47,13 +48,15 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     staging_ = std::make_unique<Scene>("(staging)", false);
     scenes_ = std::make_unique<SceneManager>(*this);
     input_ = std::make_unique<Input>();
-    platform_ = std::make_unique<Platform>(config_.dataDir.empty() ? Platform::DefaultDataDir() : config_.dataDir);
+    platform_ = std::make_unique<Platform>(config_.dataDir.empty()
+                                               ? Platform::DefaultDataDir(config_.app.folder, config_.app.envPrefix)
+                                               : config_.dataDir);
     platform_->SetScreenSize({config_.screenWidth, config_.screenHeight});
     physics_ = std::make_unique<Physics>(*this);
     ui_ = std::make_unique<UISystem>(*this);
     render_ = std::make_unique<RenderSystem>(*this);
     audio_ = std::make_unique<AudioSystem>(*this);
-    if (config_.logToFile) log::OpenFile(platform_->dataDir());
+    if (config_.logToFile) log::OpenFile(platform_->dataDir(), config_.app.folder + ".log");
 }
 
 Engine::~Engine() {
