@@ -304,6 +304,7 @@ void Engine::Disable(Behaviour& b) {
     Guard("OnDisable", b, [&b] { b.OnDisable(); });
 }
 
+// Brings to life the behaviours of a tree that has entered a live scene, parents first.
 void Engine::Awaken(GameObject& root) {
     if (!root.scene() || !root.scene()->live() || !root.activeInHierarchy()) return;
     std::vector<Ref<GameObject>> order;
