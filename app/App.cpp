@@ -169,6 +169,7 @@ int RunGame(const Options& o) {
     engine::log::SetConsoleLevel(o.logLevel == "error" ? engine::LogLevel::Error
                                  : o.logLevel == "warning" ? engine::LogLevel::Warning : engine::LogLevel::Info);
     engine::EngineConfig config;
+    config.app = {"Stampshop", "stampshop", "STAMPSHOP"};  // window title, data folder and log, $STAMPSHOP_*
     config.dataDir = o.dataDir;
     config.assetRoots = o.assetRoots;
     if (!config.assetRoots.empty()) config.assetRoots.push_back(STAMPSHOP_DEFAULT_ASSETS);
@@ -195,6 +196,7 @@ int RunGame(const Options& o) {
         sdl.width = o.windowWidth;
         sdl.height = o.windowHeight;
         sdl.hidden = true;
+        sdl.title = config.app.name;
         sdl.audio = false;
         sdl.vsync = false;
         if (auto backend = engine::SdlBackend::Create(sdl)) {

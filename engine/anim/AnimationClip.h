@@ -22,7 +22,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/resources/Resources.h"
-#include "engine/scene/FieldVisitor.h"
+#include "engine/core/Color.h"
 
 namespace engine {
 

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -139,7 +140,7 @@ void AudioSystem::Advance(Voice& v, double dt) {
             v.elapsed -= cycles * len;
             v.mixed -= cycles * len;
         }
-    } else if (v.elapsed + 1e-9 >= len) {
+    } else if (v.elapsed + kTimeEpsilon >= len) {  // a clock reading, like a timed call's due time
         v.ended = true;
     }
 }
@@ -165,7 +166,7 @@ void AudioSystem::MixVoice(Voice& v, float* out, size_t frames, int rate) {
     for (; i < frames; ++i) {
         // From the base each time, so rounding does not pile up over a long mix.
         double pos = base + double(i) * step;
-        if (pos >= end - 1e-6) {
+        if (pos >= end - 1e-6) {  // in sample frames, not seconds: not the clock's margin
             if (!looping) break;
             pos = std::fmod(pos, end);
         }

@@ -4,6 +4,7 @@
 #include <cxxabi.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternals.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -34,11 +35,11 @@ std::string Component::DebugName() const {
 void Behaviour::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    engine().OnBehaviourEnabledChanged(*this);
+    EngineInternals::OnBehaviourEnabledChanged(engine(), *this);
 }
 
 void Behaviour::Invoke(std::string name, float delay, std::function<void()> op) {
-    engine().AddTimedCall(*this, std::move(name), delay, std::move(op));
+    EngineInternals::AddTimedCall(engine(), *this, std::move(name), delay, std::move(op));
 }
 
 void Behaviour::StartSequence(Sequence sequence) {
@@ -47,9 +48,9 @@ void Behaviour::StartSequence(Sequence sequence) {
         log::Error("a step sequence cannot start on " + DebugName() + ": its object is not active");
         return;
     }
-    e.sequences().Start(*this, std::move(sequence), e.time().time(), e.frame());
+    EngineInternals::Sequences(e).Start(*this, std::move(sequence), e.time().time(), e.frame());
 }
 
-void Behaviour::StopAllSequences() { engine().sequences().StopOwner(*this); }
+void Behaviour::StopAllSequences() { EngineInternals::Sequences(engine()).StopOwner(*this); }
 
 }  // namespace engine

@@ -28,8 +28,9 @@ thread_local Engine* gCurrent = nullptr;
 
 std::vector<std::string> DefaultRoots(const EngineConfig& c) {
     if (!c.assetRoots.empty()) return c.assetRoots;
-    if (const char* env = std::getenv("STAMPSHOP_ASSETS"); env && *env) return {env};
-    return {STAMPSHOP_DEFAULT_ASSETS};
+    const std::string variable = c.app.envPrefix + "_ASSETS";
+    if (const char* env = std::getenv(variable.c_str()); env && *env) return {env};
+    return {STAMPSHOP_DEFAULT_ASSETS};  // the build's own assets folder
 }
 
 }  // namespace
@@ -47,13 +48,15 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     staging_ = std::make_unique<Scene>("(staging)", false);
     scenes_ = std::make_unique<SceneManager>(*this);
     input_ = std::make_unique<Input>();
-    platform_ = std::make_unique<Platform>(config_.dataDir.empty() ? Platform::DefaultDataDir() : config_.dataDir);
+    platform_ = std::make_unique<Platform>(config_.dataDir.empty()
+                                               ? Platform::DefaultDataDir(config_.app.folder, config_.app.envPrefix)
+                                               : config_.dataDir);
     platform_->SetScreenSize({config_.screenWidth, config_.screenHeight});
     physics_ = std::make_unique<Physics>(*this);
     ui_ = std::make_unique<UISystem>(*this);
     render_ = std::make_unique<RenderSystem>(*this);
     audio_ = std::make_unique<AudioSystem>(*this);
-    if (config_.logToFile) log::OpenFile(platform_->dataDir());
+    if (config_.logToFile) log::OpenFile(platform_->dataDir(), config_.app.folder + ".log");
 }
 
 Engine::~Engine() {
@@ -143,7 +146,7 @@ void Engine::Frame(double dt) {
     // 7. end of frame
     sequences_.ResumeEndOfFrame(time_.time(), frameSerial_);
     PhaseDestroy();
-    // 8. scenes
+    // 8. scenes; then the destroys the new scene's first callbacks asked for
     scenes_->Step();
     PhaseDestroy();
     // 9. render
@@ -266,12 +269,29 @@ void Engine::OnComponentAttached(Component& c) {
     b->pendingStart_ = true;
     pendingStart_.push_back(b);
     GameObject& g = c.gameObject();
-    if (g.scene() && g.scene()->live() && g.activeInHierarchy()) {
-        b->created_ = true;
-        b->createdFrame_ = frameSerial_;
-        Guard("OnCreate", *b, [b] { b->OnCreate(); });
-        if (!b->destroyed() && b->enabled_ && !b->live_ && g.activeInHierarchy()) Enable(*b);
+    if (g.scene() && g.scene()->live() && g.activeInHierarchy()) BringToLife(*b);
+}
+
+// The behaviour's object is active in a live scene: OnCreate the first time, then OnEnable if
+// the behaviour is switched on. OnCreate may destroy the behaviour or deactivate its object,
+// hence the checks before OnEnable.
+void Engine::BringToLife(Behaviour& b) {
+    if (!b.created_) {
+        b.created_ = true;
+        b.createdFrame_ = frameSerial_;
+        Guard("OnCreate", b, [&b] { b.OnCreate(); });
     }
+    if (!b.destroyed() && b.enabled_ && !b.live_ && b.gameObject().activeInHierarchy()) Enable(b);
+}
+
+// Takes a behaviour that is being destroyed off the frame and start lists; its sequences end.
+void Engine::Retire(Behaviour& b) {
+    sequences_.StopOwner(b);
+    if (b.updateIndex_ < behaviours_.size() && behaviours_[b.updateIndex_] == &b) {
+        behaviours_[b.updateIndex_] = nullptr;
+        --liveBehaviourSlots_;
+    }
+    b.pendingStart_ = false;
 }
 
 void Engine::Enable(Behaviour& b) {
@@ -284,6 +304,7 @@ void Engine::Disable(Behaviour& b) {
     Guard("OnDisable", b, [&b] { b.OnDisable(); });
 }
 
+// Brings to life the behaviours of a tree that has entered a live scene, parents first.
 void Engine::Awaken(GameObject& root) {
     if (!root.scene() || !root.scene()->live() || !root.activeInHierarchy()) return;
     std::vector<Ref<GameObject>> order;
@@ -299,13 +320,7 @@ void Engine::Awaken(GameObject& root) {
         // Components may be added while we walk; index, do not iterate.
         for (size_t i = 0; i < g->components().size(); ++i) {
             auto* b = g->components()[i]->asBehaviour();
-            if (!b || b->destroyed() || !g->activeInHierarchy()) continue;
-            if (!b->created_) {
-                b->created_ = true;
-                b->createdFrame_ = frameSerial_;
-                Guard("OnCreate", *b, [b] { b->OnCreate(); });
-            }
-            if (!b->destroyed() && b->enabled_ && !b->live_ && g->activeInHierarchy()) Enable(*b);
+            if (b && !b->destroyed() && g->activeInHierarchy()) BringToLife(*b);
         }
     }
 }
@@ -333,12 +348,7 @@ void Engine::OnActiveChanged(GameObject& root) {
             auto* b = g->components()[i]->asBehaviour();
             if (!b || b->destroyed()) continue;
             if (g->activeInHierarchy()) {
-                if (!b->created_) {
-                    b->created_ = true;
-                    b->createdFrame_ = frameSerial_;
-                    Guard("OnCreate", *b, [b] { b->OnCreate(); });
-                }
-                if (!b->destroyed() && b->enabled_ && !b->live_ && g->activeInHierarchy()) Enable(*b);
+                BringToLife(*b);
             } else {
                 if (b->live_) Disable(*b);
                 sequences_.StopOwner(*b);
@@ -480,14 +490,7 @@ void Engine::DestroyObjectTree(GameObject& root) {
         GameObject* g = r.get();
         if (!g) continue;
         for (auto& c : g->components()) {
-            if (auto* b = c->asBehaviour()) {
-                sequences_.StopOwner(*b);
-                if (b->updateIndex_ < behaviours_.size() && behaviours_[b->updateIndex_] == b) {
-                    behaviours_[b->updateIndex_] = nullptr;
-                    --liveBehaviourSlots_;
-                }
-                b->pendingStart_ = false;
-            }
+            if (auto* b = c->asBehaviour()) Retire(*b);
             c->MarkDestroyed();
         }
         g->MarkDestroyed();
@@ -511,13 +514,8 @@ void Engine::RemoveComponentNow(Component& c) {
         bool live = g.scene() && g.scene()->live();
         if (live && b->live_) Disable(*b);
         if (live && b->created_ && !b->destroyed()) Guard("OnDestroy", *b, [b] { b->OnDestroy(); });
-        if (b->destroyed()) return;
-        sequences_.StopOwner(*b);
-        if (b->updateIndex_ < behaviours_.size() && behaviours_[b->updateIndex_] == b) {
-            behaviours_[b->updateIndex_] = nullptr;
-            --liveBehaviourSlots_;
-        }
-        b->pendingStart_ = false;
+        if (b->destroyed()) return;  // its OnDestroy destroyed it already
+        Retire(*b);
     }
     c.MarkDestroyed();
     auto& list = g.components_;

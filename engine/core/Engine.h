@@ -11,7 +11,8 @@
 //   6. contacts   trigger volumes: OnContactBegin / OnContactEnd
 //   7. end        sequences waiting for the end of the frame; then pending destroys
 //   8. scenes     a requested scene load, or the next stage of a background load, and the
-//                 scene-loaded event
+//                 scene-loaded event; then pending destroys once more, so that what the new
+//                 scene's OnCreate / OnEnable or a scene-loaded handler destroyed is never drawn
 //   9. render     cameras, canvas and sound go to the backend's devices
 // Exceptions thrown by game code inside any of these callbacks are logged at error level with
 // the callback's name; the frame goes on with the next callback.
@@ -51,9 +52,19 @@ class RenderSystem;
 class AudioSystem;
 class Backend;
 
+// Who runs on the engine. The names pick the per-user data folder, the log file, the
+// environment variables that move the asset and data folders, and the window title.
+struct AppIdentity {
+    std::string name = "Game";       // shown to the player (the window title)
+    std::string folder = "game";     // data folder $XDG_DATA_HOME/<folder>; log file <folder>.log
+    std::string envPrefix = "GAME";  // $<prefix>_ASSETS, $<prefix>_DATA_DIR
+};
+
 struct EngineConfig {
-    std::vector<std::string> assetRoots;  // searched in order; empty: the game's assets folder
-    std::string dataDir;                  // writable data; empty: STAMPSHOP_DATA_DIR or per user
+    AppIdentity app;
+    std::vector<std::string> assetRoots;  // searched in order; empty: $<prefix>_ASSETS, else the
+                                          // assets folder the engine was built with
+    std::string dataDir;                  // writable data; empty: $<prefix>_DATA_DIR or per user
     uint64_t seed = 1;
     int screenWidth = 540, screenHeight = 960;  // of the headless backend's pretend screen
     double fixedStep = 1.0 / 60.0;              // the headless backend's frame step
@@ -135,23 +146,21 @@ public:
     bool Guard(const std::string& what, const std::function<void()>& fn);
     bool Guard(const char* hook, const Behaviour& b, const std::function<void()>& fn);
 
-    // --- Internal hooks used by GameObject, Behaviour, Transform and the scene loader ------------
+private:
+    // The hooks the engine's own parts call (objects, behaviours, transforms, the scene loader)
+    // are reached through EngineInternals, so that this header stays the game's manual.
+    friend class EngineInternals;
+
     void OnComponentAttached(Component& c);
     void OnActiveChanged(GameObject& root);
     void OnBehaviourEnabledChanged(Behaviour& b);
     void OnParentChanged(GameObject& object, Scene* newScene);
     void AddTimedCall(Behaviour& owner, std::string name, float delay, std::function<void()> op);
-    SequenceRunner& sequences() { return sequences_; }
-    // Brings to life the behaviours of a tree that has entered a live scene.
     void Awaken(GameObject& root);
-    Scene& stagingScene() { return *staging_; }
     void RegisterObject(std::unique_ptr<GameObject> object);
-    // Moves a root object into another scene (waking it up if that scene is live).
     void MoveRootToScene(GameObject& root, Scene& scene);
-    // Destroys every object of the scene (OnDisable, OnDestroy); used when a scene unloads.
     void DestroySceneObjects(Scene& scene);
 
-private:
     struct TimedCall {
         double due;
         uint64_t order;
@@ -174,6 +183,8 @@ private:
     void DestroyObjectTree(GameObject& object);
     void RemoveComponentNow(Component& c);
     void FreeGraveyard();
+    void BringToLife(Behaviour& b);
+    void Retire(Behaviour& b);
     void Enable(Behaviour& b);
     void Disable(Behaviour& b);
     void SetTreeActiveInHierarchy(GameObject& g, bool parentActive, std::vector<GameObject*>& changed);
@@ -214,11 +225,7 @@ private:
 };
 
 // Shorthands for game code, on the current engine.
-inline void Destroy(Object* object, float delay = 0.0f);
+inline void Destroy(Object* object, float delay = 0.0f) { Engine::Current().Destroy(object, delay); }
 void DontDestroyOnLoad(GameObject& object);
 
-}  // namespace engine
-
-namespace engine {
-inline void Destroy(Object* object, float delay) { Engine::Current().Destroy(object, delay); }
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternals.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
@@ -40,7 +41,7 @@ GameObject* GameObject::ParentObject() const {
 void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
-    engine_->OnActiveChanged(*this);
+    EngineInternals::OnActiveChanged(*engine_, *this);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c, const std::type_info& type) {
@@ -52,7 +53,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, const std::type_info& type
         transform_ = static_cast<Transform*>(c.get());
     }
     components_.push_back(std::move(c));
-    engine_->OnComponentAttached(ref);
+    EngineInternals::OnComponentAttached(*engine_, ref);
 }
 
 Component& GameObject::AddComponentByName(std::string_view typeName) {

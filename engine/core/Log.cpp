@@ -22,7 +22,7 @@ struct State {
     State() {
         console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
         console->set_pattern("[%H:%M:%S.%e] %^%l%$ %v");
-        logger = std::make_shared<spdlog::logger>("stampshop", console);
+        logger = std::make_shared<spdlog::logger>("engine", console);
         logger->set_level(spdlog::level::trace);
         console->set_level(spdlog::level::info);
     }
@@ -57,12 +57,12 @@ void Error(std::string_view text) { Write(LogLevel::Error, text); }
 void SetConsoleLevel(LogLevel level) { S().console->set_level(ToSpd(level)); }
 void SetConsoleEnabled(bool on) { S().console->set_level(on ? spdlog::level::info : spdlog::level::off); }
 
-void OpenFile(const std::string& dir) {
+void OpenFile(const std::string& dir, const std::string& fileName) {
     State& s = S();
     CloseFile();
     try {
         std::filesystem::create_directories(dir);
-        auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(dir + "/stampshop.log", 1024 * 1024, 3);
+        auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(dir + "/" + fileName, 1024 * 1024, 3);
         file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] %l %v");
         s.file = file;
         s.logger->sinks().push_back(file);

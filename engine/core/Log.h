@@ -23,8 +23,9 @@ void Error(std::string_view text);
 // Console output from this level up (captured lines are kept whatever the level).
 void SetConsoleLevel(LogLevel level);
 void SetConsoleEnabled(bool on);
-// Starts the rotating log file "stampshop.log" in dir (replacing an earlier file sink).
-void OpenFile(const std::string& dir);
+// Starts the rotating log file `fileName` (the engine names it after the application) in dir,
+// replacing an earlier file sink.
+void OpenFile(const std::string& dir, const std::string& fileName);
 void CloseFile();
 
 // Every line logged since the last ClearCaptured, in order.

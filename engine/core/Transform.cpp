@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternals.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -158,7 +159,7 @@ void Transform::SetParent(Transform* p, bool keepWorld) {
         }
     }
     MarkDirty();
-    gameObject().engine().OnParentChanged(gameObject(), scene);
+    EngineInternals::OnParentChanged(gameObject().engine(), gameObject(), scene);
     for (auto& c : gameObject().components()) c->OnParentChanged(keepWorld);
 }
 

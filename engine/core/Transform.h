@@ -79,6 +79,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class SceneOrder;
     void MarkDirty();
     void DetachFromParentList();
 
@@ -89,6 +90,10 @@ private:
     std::vector<Transform*> children_;
     mutable glm::mat4 world_{1.0f};
     mutable bool dirty_ = true;
+    // This object's place among its siblings (or among all loaded roots) as a SceneOrder found
+    // it; valid while orderStamp_ is that SceneOrder's stamp. Spares a map from objects to places.
+    mutable uint64_t orderStamp_ = 0;
+    mutable uint32_t orderPosition_ = 0;
 };
 
 }  // namespace engine

@@ -19,11 +19,12 @@ void Platform::SetScreenSize(glm::ivec2 size) {
     if (!customSafeArea_) safeArea_ = Rect{0, 0, float(size.x), float(size.y)};
 }
 
-std::string Platform::DefaultDataDir() {
-    if (const char* env = std::getenv("STAMPSHOP_DATA_DIR"); env && *env) return env;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/stampshop";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/stampshop";
-    return "./stampshop-data";
+std::string Platform::DefaultDataDir(const std::string& folder, const std::string& envPrefix) {
+    const std::string variable = envPrefix + "_DATA_DIR";
+    if (const char* env = std::getenv(variable.c_str()); env && *env) return env;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/" + folder;
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/" + folder;
+    return "./" + folder + "-data";
 }
 
 const std::string& Platform::dataDir() const {

@@ -67,9 +67,9 @@ public:
     PhoneActivity* currentActivity() const { return activity_.get(); }
     void SetActivity(std::unique_ptr<PhoneActivity> a) { activity_ = std::move(a); }
 
-    // Default per-user data directory: $STAMPSHOP_DATA_DIR, else $XDG_DATA_HOME/stampshop, else
-    // ~/.local/share/stampshop.
-    static std::string DefaultDataDir();
+    // Default per-user data directory: $<envPrefix>_DATA_DIR, else $XDG_DATA_HOME/<folder>, else
+    // ~/.local/share/<folder> (the names are the application's, see AppIdentity).
+    static std::string DefaultDataDir(const std::string& folder, const std::string& envPrefix);
 
 private:
     int targetFrameRate_ = -1;

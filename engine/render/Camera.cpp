@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/FieldVisitor.h"
 
 namespace engine {
 

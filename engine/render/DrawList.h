@@ -12,7 +12,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/scene/FieldVisitor.h"
+#include "engine/core/Color.h"
 
 namespace engine {
 

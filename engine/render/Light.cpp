@@ -1,6 +1,9 @@
 #include "engine/render/Light.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/FieldVisitor.h"
 
 namespace engine {
 
@@ -17,5 +20,8 @@ void Light::VisitFields(FieldVisitor& f) {
     f.Float("intensity", intensity);
     f.Float("range", range);
 }
+
+void Light::OnEnable() { engine().render().Register(*this); }
+void Light::OnDisable() { engine().render().Unregister(*this); }
 
 }  // namespace engine

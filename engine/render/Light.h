@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/scene/FieldVisitor.h"
+#include "engine/core/Color.h"
 
 namespace engine {
 
@@ -18,6 +18,10 @@ public:
     float range = 10.0f;
 
     void VisitFields(FieldVisitor& f) override;
+
+protected:
+    void OnEnable() override;  // signs in to the render step
+    void OnDisable() override;
 };
 
 }  // namespace engine

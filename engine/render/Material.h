@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/resources/Resources.h"
-#include "engine/scene/FieldVisitor.h"
+#include "engine/core/Color.h"
 
 namespace engine {
 

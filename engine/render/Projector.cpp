@@ -2,8 +2,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/FieldVisitor.h"
 
@@ -53,5 +55,8 @@ void Projector::VisitFields(FieldVisitor& f) {
     f.Float("nearClipPlane", nearClipPlane);
     f.Float("farClipPlane", farClipPlane);
 }
+
+void Projector::OnEnable() { engine().render().Register(*this); }
+void Projector::OnDisable() { engine().render().Unregister(*this); }
 
 }  // namespace engine

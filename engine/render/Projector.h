@@ -39,6 +39,10 @@ public:
 
     void VisitFields(FieldVisitor& f) override;
 
+protected:
+    void OnEnable() override;  // signs in to the render step
+    void OnDisable() override;
+
 private:
     std::shared_ptr<Material> material_;
     bool ownCopy_ = false;

@@ -1,5 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -13,9 +14,8 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneOrder.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
@@ -23,17 +23,11 @@ namespace engine {
 namespace {
 
 // A renderer found this frame with what it draws.
-struct Drawn {
+struct DrawnMesh {
     const Renderer* renderer;
     const Mesh* mesh;  // held by the renderer's object
     const glm::mat4* model;
     int layer;
-};
-
-struct SceneContents {
-    std::vector<Drawn> renderers;
-    std::vector<LightDraw> lights;
-    std::vector<ProjectorDraw> projectors;
 };
 
 const Material& DefaultMaterial() {
@@ -41,43 +35,11 @@ const Material& DefaultMaterial() {
     return m;
 }
 
-// The registered types the render step looks for: comparing type pointers spares a
-// dynamic_cast (a walk over class names) for every component of the scenes. These classes are
-// final, so a registered type tells exactly what a component is (unregistered ones are skipped).
-struct DrawnTypes {
-    const ComponentType* mesh = ComponentRegistry::Global().Find("MeshRenderer");
-    const ComponentType* skinned = ComponentRegistry::Global().Find("SkinnedMeshRenderer");
-    const ComponentType* light = ComponentRegistry::Global().Find("Light");
-    const ComponentType* projector = ComponentRegistry::Global().Find("Projector");
-};
-
-void Add(const Renderer& r, const GameObject& g, SceneContents& out) {
-    if (auto mesh = r.drawnMesh()) out.renderers.push_back(Drawn{&r, mesh.get(), &g.transform().localToWorld(), g.layer()});
-}
-
-void Add(const Light& l, const GameObject& g, SceneContents& out) {
-    const Transform& t = g.transform();
-    out.lights.push_back(LightDraw{l.type == LightType::Directional, t.forward(), t.position(), l.color, l.intensity, l.range});
-}
-
-void Add(const Projector& p, const GameObject&, SceneContents& out) {
-    if (auto texture = p.projectedTexture())
-        out.projectors.push_back(ProjectorDraw{p.viewProjection(), texture.get(), p.sharedMaterial()->color});
-}
-
-// Depth first in scene order; inactive subtrees hold nothing live and are skipped.
-void Collect(const GameObject& g, const DrawnTypes& types, SceneContents& out) {
-    if (!g.activeInHierarchy()) return;
-    for (const auto& c : g.components()) {
-        const Behaviour* b = c->asBehaviour();
-        if (!b || !b->isActiveAndEnabled()) continue;
-        const ComponentType* t = c->type();
-        if (!t) continue;  // unregistered: not one of these (RegisterEngineComponents registers them)
-        if (t == types.mesh || t == types.skinned) Add(static_cast<const Renderer&>(*b), g, out);
-        else if (t == types.light) Add(static_cast<const Light&>(*b), g, out);
-        else if (t == types.projector) Add(static_cast<const Projector&>(*b), g, out);
-    }
-    for (const Transform* child : g.transform().children()) Collect(child->gameObject(), types, out);
+size_t ComponentIndex(const GameObject& g, const Component& c) {
+    const auto& list = g.components();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == &c) return i;
+    return list.size();
 }
 
 // The six planes of a camera's view (from its view-projection), for culling what it cannot see.
@@ -123,8 +85,92 @@ void WorldBox(const Mesh& mesh, const glm::mat4& model, glm::vec3& centre, glm::
 
 }  // namespace
 
+struct RenderSystem::Contents {
+    std::vector<DrawnMesh> renderers;
+    std::vector<LightDraw> lights;
+    std::vector<ProjectorDraw> projectors;
+};
+
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {}
 RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::Register(Renderer& renderer) { Add(renderer, Kind::Renderer); }
+void RenderSystem::Register(Light& light) { Add(light, Kind::Light); }
+void RenderSystem::Register(Projector& projector) { Add(projector, Kind::Projector); }
+
+// The engine pairs OnEnable with OnDisable, so a component is never here twice.
+void RenderSystem::Add(Behaviour& b, Kind kind) { drawn_.push_back(Drawn{&b, kind}); }
+
+void RenderSystem::Unregister(const Behaviour& b) {
+    for (size_t i = 0; i < drawn_.size(); ++i) {
+        if (drawn_[i].behaviour != &b) continue;
+        drawn_.erase(drawn_.begin() + std::ptrdiff_t(i));  // keeps the scene order of the others
+        return;
+    }
+}
+
+// The registered components in scene order: a path of sibling places per object, compared
+// element by element, and the component's place on its object for several on one. The sorted
+// order is kept for the next build, where it usually still holds and costs one check.
+RenderSystem::Contents RenderSystem::CollectInSceneOrder() {
+    struct Placed {
+        Drawn drawn;
+        uint32_t pathBegin, pathEnd;
+        size_t component;
+    };
+    SceneOrder order(engine_.scenes().loadedScenes());
+    std::vector<uint32_t> paths;
+    std::vector<Placed> placed;
+    placed.reserve(drawn_.size());
+    std::vector<Drawn> outside;  // not in a loaded scene: not drawn
+    for (const Drawn& d : drawn_) {
+        const GameObject& g = d.behaviour->gameObject();
+        const auto begin = uint32_t(paths.size());
+        if (!order.AppendPath(g, paths)) {
+            outside.push_back(d);
+            continue;
+        }
+        placed.push_back(Placed{d, begin, uint32_t(paths.size()), ComponentIndex(g, *d.behaviour)});
+    }
+    const auto before = [&paths](const Placed& a, const Placed& b) {
+        auto p = paths.begin();
+        if (std::lexicographical_compare(p + a.pathBegin, p + a.pathEnd, p + b.pathBegin, p + b.pathEnd)) return true;
+        if (std::lexicographical_compare(p + b.pathBegin, p + b.pathEnd, p + a.pathBegin, p + a.pathEnd)) return false;
+        return a.component < b.component;
+    };
+    if (!std::is_sorted(placed.begin(), placed.end(), before)) {
+        std::sort(placed.begin(), placed.end(), before);
+        drawn_.clear();
+        for (const Placed& p : placed) drawn_.push_back(p.drawn);
+        drawn_.insert(drawn_.end(), outside.begin(), outside.end());
+    }
+
+    Contents out;
+    for (const Placed& p : placed) {
+        const Behaviour& b = *p.drawn.behaviour;
+        const Transform& t = b.transform();
+        switch (p.drawn.kind) {
+        case Kind::Renderer: {
+            const auto& r = static_cast<const Renderer&>(b);
+            if (auto mesh = r.drawnMesh())
+                out.renderers.push_back(DrawnMesh{&r, mesh.get(), &t.localToWorld(), b.gameObject().layer()});
+            break;
+        }
+        case Kind::Light: {
+            const auto& l = static_cast<const Light&>(b);
+            out.lights.push_back(LightDraw{l.type == LightType::Directional, t.forward(), t.position(), l.color, l.intensity, l.range});
+            break;
+        }
+        case Kind::Projector: {
+            const auto& pr = static_cast<const Projector&>(b);
+            if (auto texture = pr.projectedTexture())
+                out.projectors.push_back(ProjectorDraw{pr.viewProjection(), texture.get(), pr.sharedMaterial()->color});
+            break;
+        }
+        }
+    }
+    return out;
+}
 
 void RenderSystem::Render(RenderDevice* device) {
     if (!device) return;
@@ -132,10 +178,7 @@ void RenderSystem::Render(RenderDevice* device) {
 }
 
 const DrawList& RenderSystem::BuildDrawList() {
-    SceneContents scene;
-    const DrawnTypes types;
-    for (Scene* s : engine_.scenes().loadedScenes())
-        for (const GameObject* root : s->roots()) Collect(*root, types, scene);
+    const Contents scene = CollectInSceneOrder();
 
     DrawList list;
     list.screen = engine_.platform().screenSize();
@@ -156,7 +199,7 @@ const DrawList& RenderSystem::BuildDrawList() {
         // What a camera cannot see costs nothing: meshes and point lights outside its view are left
         // out (the three areas of the game scene lie far apart, each filmed by its own camera).
         const Frustum frustum(pass.projection * pass.view);
-        for (const Drawn& d : scene.renderers) {
+        for (const DrawnMesh& d : scene.renderers) {
             if (d.layer < 0 || d.layer >= 32 || !((camera->cullingMask >> d.layer) & 1u)) continue;
             const glm::mat4& model = *d.model;
             glm::vec3 centre, half;

@@ -5,14 +5,24 @@
 // renderer with a mesh on an active object of a loaded scene whose layer is in the camera's
 // culling mask (in scene order; the mesh once per material), every enabled light, every enabled
 // projector with a picture, and then the canvas items the user interface adds for that camera.
+//
+// Renderers, lights and projectors sign in here while they are enabled (their OnEnable and
+// OnDisable do it), so whatever kind of component they are, and whether or not their type has a
+// name for documents, they are drawn; the render step looks at nothing else in the scenes.
 #pragma once
+
+#include <vector>
 
 #include "engine/render/DrawList.h"
 
 namespace engine {
 
+class Behaviour;
 class Engine;
+class Light;
+class Projector;
 class RenderDevice;
+class Renderer;
 
 class RenderSystem {
 public:
@@ -25,8 +35,25 @@ public:
     // The list built last. Its pointers are valid until objects or materials change.
     const DrawList& lastDrawList() const { return last_; }
 
+    // What the render step draws: called by the components themselves when enabled / disabled.
+    void Register(Renderer& renderer);
+    void Register(Light& light);
+    void Register(Projector& projector);
+    void Unregister(const Behaviour& drawn);
+    size_t registeredCount() const { return drawn_.size(); }
+
 private:
+    enum class Kind { Renderer, Light, Projector };
+    struct Drawn {
+        Behaviour* behaviour;
+        Kind kind;
+    };
+    struct Contents;
+    void Add(Behaviour& b, Kind kind);
+    Contents CollectInSceneOrder();
+
     Engine& engine_;
+    std::vector<Drawn> drawn_;  // in scene order as of the last build, new ones at the end
     DrawList last_;
 };
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/FieldVisitor.h"
 
 namespace engine {
@@ -68,6 +70,9 @@ void Renderer::SetMaterials(MaterialList list) {
     materials_ = std::move(list);
     ForgetUnusedCopies();
 }
+
+void Renderer::OnEnable() { engine().render().Register(*this); }
+void Renderer::OnDisable() { engine().render().Unregister(*this); }
 
 std::shared_ptr<Mesh> Renderer::drawnMesh() const {
     auto* filter = GetComponent<MeshFilter>();

@@ -50,6 +50,9 @@ public:
 
 protected:
     Renderer() = default;
+    // Sign in to and out of the render step; a subclass that overrides these calls them too.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     bool IsOwnCopy(const Material* m) const;

@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/resources/Resource.h"
+
 namespace engine {
 
 class Engine;
@@ -23,17 +25,6 @@ class Engine;
 class ResourceError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-};
-
-class Resource {
-public:
-    virtual ~Resource() = default;
-    const std::string& path() const { return path_; }  // the resource path it was loaded by
-    const std::string& file() const { return file_; }  // the file it came from (may be empty)
-
-private:
-    friend class Resources;
-    std::string path_, file_;
 };
 
 // A text resource (configuration tables, documents).

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternals.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -89,7 +90,7 @@ private:
 
 GameObject& CopyNode(Engine& engine, const GameObject& src, Transform* parent, CopyMap& map,
                      std::vector<std::pair<Component*, Component*>>& pairs) {
-    GameObject& dst = engine.CreateObject(src.name(), &engine.stagingScene());
+    GameObject& dst = engine.CreateObject(src.name(), &EngineInternals::StagingScene(engine));
     dst.SetTag(src.tag());
     dst.SetLayer(src.layer());
     dst.SetActive(src.activeSelf());

@@ -24,25 +24,16 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/resources/Resource.h"
 
 namespace engine {
 
 class GameObject;
 class Component;
-class Resource;
 class Template;
-
-// RGBA, each 0..1.
-struct Color {
-    float r = 1, g = 1, b = 1, a = 1;
-    constexpr Color() = default;
-    constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
-    static Color FromHex(uint32_t rgba);  // 0xRRGGBBAA
-    bool operator==(const Color&) const = default;
-    glm::vec4 vec() const { return {r, g, b, a}; }
-};
 
 // Lets the visitor check that a referenced object or resource has the field's type.
 struct TypeCheck {
@@ -112,7 +103,8 @@ void FieldVisitor::Asset(const char* name, std::shared_ptr<R>& r) {
     AssetRef(name, base, typeid(R));
     if (base == r) return;
     // Exactly an R (the usual case) needs no dynamic_cast, which compares class names.
-    if (base && typeid(*base) == typeid(R)) r = std::static_pointer_cast<R>(std::move(base));
+    if (const Resource* loaded = base.get(); loaded && typeid(*loaded) == typeid(R))
+        r = std::static_pointer_cast<R>(std::move(base));
     else r = std::dynamic_pointer_cast<R>(base);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/scene/Instantiate.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternals.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/Copy.h"
@@ -27,7 +28,7 @@ GameObject& Place(GameObject& copy, const GameObject& original, Transform* paren
         t.SetLocalPosition(original.transform().position());
         t.SetLocalRotation(original.transform().rotation());
         t.SetLocalScale(original.transform().lossyScale());
-        e.MoveRootToScene(copy, e.scenes().activeScene());
+        EngineInternals::MoveRootToScene(e, copy, e.scenes().activeScene());
     }
     return copy;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternals.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -251,7 +252,7 @@ GameObject& BuildObject(Document& doc, const json& j, Transform* parent, const s
         g = &CopyTree(e, t->root(), map);
         if (name.empty()) name = g->name();
     } else {
-        g = &e.CreateObject(name.empty() ? "GameObject" : name, &e.stagingScene());
+        g = &e.CreateObject(name.empty() ? "GameObject" : name, &EngineInternals::StagingScene(e));
     }
     g->SetName(name.empty() ? g->name() : name);
     std::string path = parentPath.empty() ? g->name() : parentPath + "/" + g->name();
@@ -343,25 +344,36 @@ std::shared_ptr<Template> SceneLoader::LoadTemplate(Engine& engine, const std::s
     return std::make_shared<Template>(*doc.roots.front());
 }
 
-std::shared_ptr<void> SceneLoader::ParseScene(const std::string& file) {
-    auto j = std::make_shared<json>(ReadJsonDocument(file));
-    if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array())
+struct ParsedScene::Document {
+    json tree;
+};
+
+ParsedScene::ParsedScene() = default;
+ParsedScene::ParsedScene(std::string file_, std::unique_ptr<Document> document_)
+    : file(std::move(file_)), document(std::move(document_)) {}
+ParsedScene::ParsedScene(ParsedScene&&) noexcept = default;
+ParsedScene& ParsedScene::operator=(ParsedScene&&) noexcept = default;
+ParsedScene::~ParsedScene() = default;
+
+ParsedScene SceneLoader::ParseScene(const std::string& file) {
+    auto parsed = std::make_unique<ParsedScene::Document>(ParsedScene::Document{ReadJsonDocument(file)});
+    const json& j = parsed->tree;
+    if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
         throw ResourceError(file + ": a scene document must be { \"objects\": [ ... ] }");
-    (*j)["__file"] = file;
-    return j;
+    return ParsedScene(file, std::move(parsed));
 }
 
-void SceneLoader::BuildScene(Engine& engine, Scene& scene, const std::shared_ptr<void>& parsed) {
-    const json& j = *static_cast<const json*>(parsed.get());
-    Document doc{engine, j.value("__file", std::string("scene")), true};
+void SceneLoader::BuildScene(Engine& engine, Scene& scene, const ParsedScene& parsed) {
+    if (!parsed) throw ResourceError((parsed.file.empty() ? std::string("scene") : parsed.file) + ": not read");
+    Document doc{engine, parsed.file, true};
     try {
-        for (const json& o : j["objects"]) BuildObject(doc, o, nullptr, "");
+        for (const json& o : parsed.document->tree["objects"]) BuildObject(doc, o, nullptr, "");
         ResolveReferences(doc);
     } catch (...) {
         DiscardStaged(engine, doc);
         throw;
     }
-    for (GameObject* r : doc.roots) engine.MoveRootToScene(*r, scene);
+    for (GameObject* r : doc.roots) EngineInternals::MoveRootToScene(engine, *r, scene);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternals.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -40,7 +41,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
         log::Error("scene '" + name + "' cannot be loaded: there is no Scenes/" + name + " document");
         return false;
     }
-    std::shared_ptr<void> parsed;
+    ParsedScene parsed;
     try {
         parsed = SceneLoader::ParseScene(file);
     } catch (const std::exception& e) {
@@ -61,8 +62,8 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(const std::string& name)
     return op;
 }
 
-bool SceneManager::Replace(const std::string& name, std::shared_ptr<void> parsed) {
-    for (auto& s : scenes_) engine_.DestroySceneObjects(*s);
+bool SceneManager::Replace(const std::string& name, const ParsedScene& parsed) {
+    for (auto& s : scenes_) EngineInternals::DestroySceneObjects(engine_, *s);
     scenes_.clear();
     scenes_.push_back(std::make_unique<Scene>(name));
     active_ = scenes_.back().get();

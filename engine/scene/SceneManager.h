@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/scene/ParsedScene.h"
 
 namespace engine {
 
@@ -33,7 +34,7 @@ private:
     float progress_ = 0.0f;
     bool done_ = false, failed_ = false;
     int stage_ = 0;
-    std::shared_ptr<void> parsed_;
+    ParsedScene parsed_;
 };
 
 class SceneManager {
@@ -60,7 +61,7 @@ public:
     void Step();
 
 private:
-    bool Replace(const std::string& name, std::shared_ptr<void> parsed);
+    bool Replace(const std::string& name, const ParsedScene& parsed);
     Engine& engine_;
     std::vector<std::unique_ptr<Scene>> scenes_;  // loaded, not counting the persistent one
     std::unique_ptr<Scene> persistent_;

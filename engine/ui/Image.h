@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Color.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 

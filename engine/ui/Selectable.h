@@ -6,6 +6,7 @@
 // Limits: colour changes are instant; there is no keyboard navigation between controls.
 #pragma once
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/scene/FieldVisitor.h"

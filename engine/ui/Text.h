@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/Color.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Graphic.h"
 

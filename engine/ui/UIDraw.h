@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Color.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/RectTransform.h"
 

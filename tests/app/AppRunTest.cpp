@@ -55,6 +55,12 @@ TEST_F(AppRun, ClickingTheDemoButtonByPathChangesTheDumpedState) {
     EXPECT_GT(after["frame"].get<int>(), before["frame"].get<int>());
 }
 
+// The game names itself to the engine: its log file sits in its data directory as before.
+TEST_F(AppRun, TheGamesLogFileIsNamedAfterIt) {
+    EXPECT_EQ(Run("wait 2f\nquit\n"), 0);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(data_.path()) / "stampshop.log"));
+}
+
 TEST_F(AppRun, AScriptThatCannotBeReadFailsBeforeTheFirstFrameWithItsLine) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(Run("wait 2f\nclick\n"), 2);

@@ -20,7 +20,7 @@ namespace {
 class Tally : public data_tests::DataTest {
 protected:
     // Board kinds "id:weight:stars" and the count range, then the tables.
-    void Setup(const std::string& kinds, int least, int most) {
+    void UseTables(const std::string& kinds, int least, int most) {
         std::string rows;
         std::stringstream list(kinds);
         for (std::string kind; std::getline(list, kind, ' ');) {
@@ -53,7 +53,7 @@ TEST_F(Tally, AddCubeNumBuildsACommaList) {
 }
 
 TEST_F(Tally, TheLastBoardIsTheRewardBoardWhenNoneCameBefore) {
-    Setup("1:1:1 2:0:3 3:1:1", 3, 3);
+    UseTables("1:1:1 2:0:3 3:1:1", 3, 3);
     for (uint64_t seed = 1; seed <= 40; ++seed) {
         e().random().Seed(seed);
         const PStage row = tally().GetSaveRandExcel();
@@ -67,10 +67,10 @@ TEST_F(Tally, TheLastBoardIsTheRewardBoardWhenNoneCameBefore) {
 }
 
 TEST_F(Tally, ARewardBoardDrawnEarlierLetsTheLastBoardBeDrawnByWeight) {
-    Setup("1:0:1 2:1:1", 2, 2);  // only kind 2 can be drawn
+    UseTables("1:0:1 2:1:1", 2, 2);  // only kind 2 can be drawn
     const PStage row = tally().GetSaveRandExcel();
     EXPECT_EQ(row.cube_num, "2,2");
-    Setup("1:1:1 2:1:1", 4, 4);
+    UseTables("1:1:1 2:1:1", 4, 4);
     std::set<std::string> lastBoards;
     for (uint64_t seed = 1; seed <= 60; ++seed) {
         e().random().Seed(seed);
@@ -90,7 +90,7 @@ TEST_F(Tally, StarThresholdsRoundHalfToEven) {
     // 1+1+3 = 5: 2.5 gives 2, 4.0 gives 4. 2+2+3 = 7: 3.5 gives 4, 5.6 gives 6.
     const Case cases[] = {{"1:1:1 2:0:3", "3,2,4"}, {"1:1:2 2:0:3", "3,4,6"}, {"1:1:3 2:0:3", "3,4,7"}};
     for (const Case& c : cases) {
-        Setup(c.kinds, 3, 3);
+        UseTables(c.kinds, 3, 3);
         engine::log::ClearCaptured();
         const PStage row = tally().GetSaveRandExcel();
         EXPECT_EQ(row.star_count, c.expected);
@@ -103,7 +103,7 @@ TEST_F(Tally, StarThresholdsRoundHalfToEven) {
 }
 
 TEST_F(Tally, AGeneratedRowFollowsTheStageTable) {
-    Setup("1:1:1 2:1:1", 3, 3);
+    UseTables("1:1:1 2:1:1", 3, 3);
     const size_t stages = Quillon::Core::TableManager::Instance().GetPStageData()->size();
     const PStage row = tally().GetSaveRandExcel();
     EXPECT_EQ(row.id, static_cast<int>(stages) + 1);
@@ -113,7 +113,7 @@ TEST_F(Tally, AGeneratedRowFollowsTheStageTable) {
 }
 
 TEST_F(Tally, TheBoardCountIncludesBothEnds) {
-    Setup("1:1:1 2:1:1", 3, 5);
+    UseTables("1:1:1 2:1:1", 3, 5);
     std::set<int> counts;
     for (uint64_t seed = 1; seed <= 200; ++seed) {
         e().random().Seed(seed);
@@ -144,7 +144,7 @@ TEST_F(Tally, ADrawOnTheRemainingTotalTakesTheLastRowOfPositiveWeight) {
 }
 
 TEST_F(Tally, NoDrawableBoardOrAMissingSettingFailsTheGeneration) {
-    Setup("1:0:1 2:0:1", 2, 2);
+    UseTables("1:0:1 2:0:1", 2, 2);
     try {
         tally().GetSaveRandExcel();
         FAIL() << "all weights 0 must fail";

@@ -1,6 +1,7 @@
 // Templates and scenes as documents, deep copies, and what bad documents report.
 #include <gtest/gtest.h>
 
+#include "engine/core/EngineInternals.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/Resources.h"
@@ -126,7 +127,7 @@ TEST_P(BadDocuments, FailWithAMessageNamingFileObjectAndField) {
         EXPECT_NE(msg.find(file), std::string::npos) << msg;
         for (auto& m : c.mentions) EXPECT_NE(msg.find(m), std::string::npos) << "missing '" << m << "' in " << msg;
     }
-    EXPECT_EQ(e().stagingScene().roots().size(), 0u);  // nothing half-built is left behind
+    EXPECT_EQ(EngineInternals::StagingScene(e()).roots().size(), 0u);  // nothing half-built is left behind
 }
 
 INSTANTIATE_TEST_SUITE_P(

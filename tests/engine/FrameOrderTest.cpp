@@ -1,5 +1,5 @@
 // One frame runs its steps in the documented order: frame steps, timed calls, sequences,
-// tweens, end of frame, destroys, scene activation.
+// tweens, end of frame, destroys, scene activation, destroys again.
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -56,6 +56,25 @@ TEST_F(FrameOrder, StepsRunInTheDocumentedOrder) {
     e().scenes().LoadScene("next");
     Frames(1);
     EXPECT_EQ(order, (std::vector<std::string>{"frame", "sequence", "tween", "end-of-frame", "destroy", "scene next"}));
+}
+
+// The scene step is followed by a second round of destroys: what a scene-loaded handler
+// destroys is gone in the same frame, before anything is drawn.
+TEST_F(FrameOrder, DestroysAskedForInTheSceneStepHappenInThatFrame) {
+    order.clear();
+    WriteAsset("Scenes/next.json", R"({"objects": [{"name": "N"}]})");
+    GameObject& d = GameObject::Create("D");
+    d.AddComponent<Doomed>();
+    e().DontDestroyOnLoad(d);
+    Ref<GameObject> doomed(&d);
+    e().scenes().AddSceneLoaded({}, [&](Scene& s) {
+        order.push_back("scene " + s.name());
+        e().Destroy(doomed.get());
+    });
+    e().scenes().LoadScene("next");
+    Frames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"scene next", "destroy"}));
+    EXPECT_FALSE(doomed);
 }
 
 TEST_F(FrameOrder, TimedCallAtZeroRunsInTheFrameItWasMadeAfterTheFrameSteps) {

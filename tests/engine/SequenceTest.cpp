@@ -1,6 +1,7 @@
 // Step sequences: they run at once to their first wait, resume on time, and stop with their owner.
 #include <gtest/gtest.h>
 
+#include "engine/core/EngineInternals.h"
 #include "engine/core/GameObject.h"
 #include "support/EngineFixture.h"
 
@@ -85,7 +86,7 @@ TEST_F(SequenceTest, StopsWhenItsObjectIsDeactivatedOrDestroyed) {
     steps().StartSequence(steps().Forever());
     e().Destroy(&steps().gameObject());
     Frames(1);
-    EXPECT_EQ(e().sequences().running(), 0u);
+    EXPECT_EQ(EngineInternals::Sequences(e()).running(), 0u);
 }
 
 TEST_F(SequenceTest, DisablingTheBehaviourAloneDoesNotStopIt) {
@@ -100,7 +101,7 @@ TEST_F(SequenceTest, AnExceptionIsLoggedAndEndsOnlyThatSequence) {
     steps().StartSequence(steps().Forever());
     Frames(2);
     EXPECT_TRUE(log::Contains("sequence fault"));
-    EXPECT_EQ(e().sequences().running(), 1u);
+    EXPECT_EQ(EngineInternals::Sequences(e()).running(), 1u);
 }
 
 TEST_F(SequenceTest, CannotStartOnAnInactiveObject) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Sequence.h"
 #include "engine/scene/FieldVisitor.h"

@@ -295,7 +295,9 @@ double SdlBackend::NextFrameStep(Engine& engine) {
 std::unique_ptr<Backend> MakeSdlBackend(const SdlOptions& options) { return SdlBackend::Create(options); }
 
 bool InstallSdlBackend(Engine& engine, const SdlOptions& options) {
-    auto backend = SdlBackend::Create(options);
+    SdlOptions named = options;
+    if (named.title.empty()) named.title = engine.config().app.name;
+    auto backend = SdlBackend::Create(named);
     if (!backend) return false;
     backend->ApplyScreenSize(engine);
     engine.SetBackend(std::move(backend));

@@ -1,7 +1,7 @@
-// SdlBackend: the real machine: an SDL2 window ("Stampshop", portrait 540x960 by default,
-// resizable) with an OpenGL 3.3 core context, the game's 9:16 screen letter-boxed inside it,
-// mouse, touch and keys as engine input in screen points, SDL audio, and frame pacing to the
-// platform's target frame rate. Closing the window quits the engine; minimising it or losing
+// SdlBackend: the real machine: an SDL2 window (titled with the application's name, portrait
+// 540x960 by default, resizable) with an OpenGL 3.3 core context, the game's 9:16 screen
+// letter-boxed inside it, mouse, touch and keys as engine input in screen points, SDL audio, and
+// frame pacing to the platform's target frame rate. Closing the window quits the engine; minimising it or losing
 // focus pauses the application, restoring it resumes.
 // Typical use: `InstallSdlBackend(engine, {})`, then `while (!engine.quitRequested()) engine.Frame();`.
 #pragma once
@@ -24,7 +24,7 @@ struct SdlOptions {
     bool hidden = false;            // no visible window (tests, screenshots)
     bool vsync = true;              // off anyway while the platform is uncapped
     bool audio = true;              // false: a silent sound device
-    std::string title = "Stampshop";
+    std::string title;              // empty: the engine's application name (InstallSdlBackend)
 };
 
 class SdlBackend final : public Backend {

@@ -107,6 +107,71 @@ TEST_F(DrawLists, CamerasInDepthOrderWithCullingMasksAndRenderTextures) {
     EXPECT_EQ(e().render().BuildDrawList().passes.back().target, rt.get()) << "a new depth changes the order";
 }
 
+// What is drawn follows the scene as it is now, not the order in which renderers were switched
+// on: a renderer enabled again, an object moved under another, a child moved to the front.
+TEST_F(DrawLists, SceneOrderWhateverTheOrderRenderersWereEnabledIn) {
+    MakeCamera("Main", 0);
+    MeshRenderer& a = Shape("A", "Box");
+    Shape("B", "Sphere");
+    MeshRenderer& c = Shape("C", "Cylinder");
+    a.SetEnabled(false);
+    a.SetEnabled(true);
+    EXPECT_EQ(MeshNames(e().render().BuildDrawList().passes.at(0)), (std::vector<std::string>{"Box", "Sphere", "Cylinder"}));
+
+    c.transform().SetParent(&a.transform());
+    MeshRenderer& d = Shape("D", "Plane");
+    d.transform().SetParent(&a.transform());
+    d.transform().SetAsFirstSibling();
+    EXPECT_EQ(MeshNames(e().render().BuildDrawList().passes.at(0)),
+              (std::vector<std::string>{"Box", "Plane", "Cylinder", "Sphere"}))
+        << "an object, then its children in sibling order, then the next root";
+
+    c.gameObject().SetActive(false);
+    c.gameObject().SetActive(true);
+    auto& second = a.gameObject().AddComponent<SkinnedMeshRenderer>();
+    second.mesh = Mesh::Builtin("Quad");
+    EXPECT_EQ(MeshNames(e().render().BuildDrawList().passes.at(0)),
+              (std::vector<std::string>{"Box", "Quad", "Plane", "Cylinder", "Sphere"}))
+        << "two renderers of one object in component order, before its children";
+}
+
+// A renderer type that no document names is drawn all the same: the render step does not look
+// for components by their registered names.
+TEST_F(DrawLists, RendererWithoutARegisteredNameIsDrawn) {
+    class PlainRenderer final : public Renderer {};
+    MakeCamera("Main", 0);
+    GameObject& g = GameObject::Create("Plain");
+    g.AddComponent<MeshFilter>().mesh = Mesh::Builtin("Box");
+    auto& r = g.AddComponent<PlainRenderer>();
+    ASSERT_EQ(r.type(), nullptr) << "the test needs a type without a name";
+    const CameraPass& pass = e().render().BuildDrawList().passes.at(0);
+    ASSERT_EQ(pass.meshes.size(), 1u);
+    EXPECT_EQ(pass.meshes[0].mesh, Mesh::Builtin("Box").get());
+}
+
+// Disabled, deactivated and destroyed renderers, lights and projectors leave the render step's
+// list; nothing stale is drawn and nothing destroyed is looked at.
+TEST_F(DrawLists, DisabledAndDestroyedDrawablesLeaveTheRenderStep) {
+    MakeCamera("Main", 0);
+    MeshRenderer& box = Shape("Box", "Box");
+    MeshRenderer& ball = Shape("Ball", "Sphere");
+    GameObject& lamp = GameObject::Create("Lamp");
+    lamp.AddComponent<Light>();
+    lamp.AddComponent<Projector>();
+    EXPECT_EQ(e().render().registeredCount(), 4u);
+    box.SetEnabled(false);
+    lamp.SetActive(false);
+    EXPECT_EQ(e().render().registeredCount(), 1u);
+    box.SetEnabled(true);
+    e().Destroy(&box.gameObject());
+    e().DestroyImmediate(&ball);
+    Frames(1);
+    EXPECT_EQ(e().render().registeredCount(), 0u);
+    const CameraPass& pass = e().render().BuildDrawList().passes.at(0);
+    EXPECT_TRUE(pass.meshes.empty());
+    EXPECT_TRUE(pass.lights.empty());
+}
+
 TEST_F(DrawLists, EveryMaterialDrawsTheMeshOnceAndNoneDrawsItPlain) {
     MakeCamera("Main", 0);
     auto paint = std::make_shared<Material>();
