@@ -34,14 +34,15 @@ void Play(AudioManager::Clip AudioManager::*clip) {
 
 // The rank of an accepted tag when several contacts begin in one step: the higher wins. A hand
 // under the head is what a player sees first; an already punched spot is a miss even though the
-// board (or a reward) lies under its marker too.
+// board (or a reward) lies under its marker too; the board's border is a part of the board where
+// nothing is punched.
 int Rank(const std::string& tag) {
     if (tag == Const::Hand_Tag) return 6;
     if (tag == Const::Hinder_Tag) return 5;
     if (tag == Const::Collider_Tag) return 4;
     if (tag == Const::Reward_Tag) return 3;
-    if (tag == Const::plane_tag) return 2;
-    if (tag == Const::SubtracteeBorder_Tag) return 1;
+    if (tag == Const::SubtracteeBorder_Tag) return 2;
+    if (tag == Const::plane_tag) return 1;
     return 0;
 }
 

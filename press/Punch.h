@@ -14,7 +14,7 @@
 // A stroke begun on an earlier board never lets the current board slide.
 //
 // Contacts: the contacts that begin in one contact step are weighed together at the end of that
-// frame and the first by rank wins (hand, obstacle, marker, reward, board, border), so a head
+// frame and the first by rank wins (hand, obstacle, marker, reward, border, board), so a head
 // landing on a marked spot is a miss even where the board lies under the marker too. The winner
 // switches the head's volume off until the stroke's D+U.
 //
