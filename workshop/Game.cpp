@@ -238,6 +238,8 @@ void Game::EnterLevel() {
     }
     mLevelEntered = true;
     mOver = false;
+    // The level end switches the mouse drag off; every level switches it on again.
+    for (engine::Behaviour* drag : DragControls()) drag->SetEnabled(true);
     NewBoardSerial();
     mBlocks = 0;
     is_RightHandAnim = is_LeftHandAnim = false;
