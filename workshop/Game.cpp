@@ -378,6 +378,7 @@ void Game::BoardSlide(float dt) {
 void Game::EndLevel() {
     is_mouse_move = false;
     mOver = true;
+    engine::log::Info("WORKSHOP_GAME_OVER: the level's " + std::to_string(cubeCount) + " boards are done");
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_GAME_OVER);
 }
 
