@@ -8,7 +8,9 @@
 #include "screens/UI_HoldToPlay.h"
 #include "screens/UI_LevelEnter.h"
 #include "screens/UI_Loading.h"
+#include "screens/UI_Map.h"
 #include "screens/UI_SetUp.h"
+#include "screens/UI_Stage.h"
 #include "screens/UI_Tip.h"
 
 namespace Quillon {
@@ -24,6 +26,9 @@ void RegisterScreenComponents() {
     r.Register<UI::UI_SetUpLogic>("UI_SetUpLogic");
     r.Register<UI::UI_TipLogic>("UI_TipLogic");
     r.Register<UI::UI_HoldToPlayLogic>("UI_HoldToPlayLogic");
+    r.Register<UI::UI_MapLogic>("UI_MapLogic");
+    r.Register<UI::UI_MapItemCtrl>("UI_MapItemCtrl");
+    r.Register<UI::UI_StageLogic>("UI_StageLogic");
 }
 
 }  // namespace Quillon

@@ -1,7 +1,9 @@
 #include "workshop/WorkshopComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "press/LevelCom.h"
 #include "press/Punch.h"
+#include "press/UI_LevelCom.h"
 #include "workshop/BlobShadow.h"
 #include "workshop/DelayDestroy.h"
 #include "workshop/Game.h"
@@ -22,6 +24,8 @@ void RegisterWorkshopComponents() {
     r.Register<TransformRotate>("TransformRotate");
     r.Register<Hand>("Hand");
     r.Register<Punch>("Punch");
+    r.Register<LevelCom>("LevelCom");
+    r.Register<UI::UI_LevelComLogic>("UI_LevelComLogic");
 }
 
 }  // namespace Quillon

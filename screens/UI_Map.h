@@ -1,0 +1,65 @@
+// The map window "MapWnd": a scroll list of stage slots ("Slots/Slot_{n}" in the scroll content,
+// each with a UI_MapItemCtrl showing the stage number and its button or lock); it scrolls toward
+// the slot of the player's MaxStage. A slot's button selects that stage (StageProxy.Stage, which
+// gives the workshop its board geometry) and opens the stage window.
+//
+// The scroll position: the slot's anchored height plus the list's bottom margin over the content's
+// height, used only above 0.5 (else the list shows its bottom end); the game has always placed it
+// this way.
+#pragma once
+
+#include "core/ProxyBase.h"
+#include "engine/core/Sequence.h"
+#include "ui/UIBase.h"
+
+namespace engine {
+class Button;
+class Image;
+class ScrollRect;
+class Text;
+}  // namespace engine
+struct PStage;
+
+namespace Quillon::UI {
+
+class MapProxy : public ProxyBase<MapProxy> {
+public:
+    void Ready() override {}
+    void OnClear() override {}
+};
+
+class UI_Map : public UIBase {
+public:
+    void Init() override;
+    engine::ScrollRect* m_ScrollView = nullptr;
+};
+
+class UI_MapLogic : public UI_Map {
+public:
+    void SetInterestNotify() override { mNotificationList = std::vector<CLIENT_NOTIFI_ID>{}; }
+    void Ready() override { InitMap(); }
+
+    void InitMap();
+
+private:
+    engine::Sequence ScrollToSlot(float height);
+};
+
+// One slot of the map.
+class UI_MapItemCtrl : public engine::Behaviour {
+public:
+    engine::Button* StageBtn = nullptr;
+    engine::Text* mapName = nullptr;
+    engine::Image* LockImage = nullptr;
+    const PStage* pStage = nullptr;
+
+    void UpdateItem(const PStage& stage);
+
+protected:
+    void OnCreate() override;
+
+private:
+    void OnStageClick();
+};
+
+}  // namespace Quillon::UI
