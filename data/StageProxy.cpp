@@ -1,5 +1,6 @@
 #include "data/StageProxy.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -50,8 +51,22 @@ void StageProxy::UnLockNextStage() {
     if (!entry)
         throw std::runtime_error("StageProxy.UnLockNextStage: the player's stage list has no entry for stage " +
                                  std::to_string(stage));
-    player.MaxStage = entry->Id;
     entry->IsUnlock = true;
+    // Winning a stage opens the one after it in the table (the played one stays open); MaxStage
+    // only ever grows, so a stage played again never takes it back.
+    int reached = entry->Id;
+    const auto* rows = TableManager::Instance().GetPStageData();
+    if (rows) {
+        auto row = std::find_if(rows->begin(), rows->end(), [&](const auto& r) { return r->id == stage; });
+        if (row != rows->end() && std::next(row) != rows->end()) {
+            int next = (*std::next(row))->id;
+            if (UStage* after = FindEntry(player.StageList, next, "StageProxy.UnLockNextStage")) {
+                after->IsUnlock = true;
+                reached = next;
+            }
+        }
+    }
+    player.MaxStage = std::max(player.MaxStage, reached);
     MaybeChanged();
 }
 

@@ -22,7 +22,8 @@ public:
     void LoadStageData();
     // The stage row of Stage, or null.
     const PStage* GetStageData() const;
-    // Unlocks the current stage (Stage itself, not the one after it), makes it MaxStage, saves.
+    // A stage won: the current stage and the next one of the table are unlocked, MaxStage grows
+    // to the next one (never shrinks), and the record is saved.
     void UnLockNextStage();
 
 private:

@@ -33,16 +33,26 @@ TEST_F(Stages, AStageUnlockedInTheSaveStaysUnlockedThoughItsRowIsNotUnlockedByDe
     EXPECT_EQ(Save()["StageList"][1]["IsUnlock"], true);
 }
 
-TEST_F(Stages, UnLockNextStageUnlocksTheCurrentStageAndSaves) {
+TEST_F(Stages, WinningAStageUnlocksTheNextOneAndSaves) {
     Start();
     StageProxy::Instance().SetStage(2);
     StageProxy::Instance().UnLockNextStage();
     const auto& p = Users().Owner();
-    EXPECT_EQ(p.MaxStage, 2);
-    EXPECT_EQ(p.StageList, (std::vector<UStage>{{1, true}, {2, true}, {3, false}}));
-    EXPECT_EQ(Save()["MaxStage"], 2);
-    EXPECT_EQ(Save()["StageList"][1]["IsUnlock"], true);
-    EXPECT_EQ(Save()["StageList"][2]["IsUnlock"], false);
+    EXPECT_EQ(p.MaxStage, 3);
+    EXPECT_EQ(p.StageList, (std::vector<UStage>{{1, true}, {2, true}, {3, true}}));
+    EXPECT_EQ(Save()["MaxStage"], 3);
+    EXPECT_EQ(Save()["StageList"][2]["IsUnlock"], true);
+}
+
+TEST_F(Stages, TheLastStageOrAnEarlierOneNeverLowersMaxStage) {
+    Start();
+    StageProxy::Instance().SetStage(3);  // the table's last stage: nothing after it
+    StageProxy::Instance().UnLockNextStage();
+    EXPECT_EQ(Users().Owner().MaxStage, 3);
+    StageProxy::Instance().SetStage(1);  // played again
+    StageProxy::Instance().UnLockNextStage();
+    EXPECT_EQ(Users().Owner().MaxStage, 3);
+    EXPECT_EQ(Users().Owner().StageList, (std::vector<UStage>{{1, true}, {2, true}, {3, true}}));
 }
 
 TEST_F(Stages, UnLockNextStageWithoutOneEntryForTheStageChangesAndSavesNothing) {
