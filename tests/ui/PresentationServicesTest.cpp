@@ -199,7 +199,7 @@ protected:
         StartServices();
         GameObject& g = GameObject::Create("AudioManager");
         manager_ = &g.AddComponent<AudioManager>();
-        manager_->InCar = e().resources().Load<AudioClip>("Sounds/MinibusArrive");
+        manager_->InCar = e().resources().Load<AudioClip>("Sounds/CustomerGetsIn");
         auto& a = GameObject::Create("Ambience").AddComponent<AudioSource>();
         auto& b = GameObject::Create("Hum").AddComponent<AudioSource>();
         manager_->AudioArr = {Ref<AudioSource>(&a), Ref<AudioSource>(&b)};

@@ -878,7 +878,7 @@ CLIPS = [("DownClip", "PressDown"), ("UpClip", "PressUp"), ("loop", "MachineHumL
          ("fild", "PunchFail"), ("sound", "HandOuch"), ("Fall01", "PieceFall01"), ("Fall02", "PieceFall02"),
          ("Fall03", "PieceFall03"), ("Settlement", "SettlementJingle"), ("InBox", "BoardsIntoBox"),
          ("CloseBox", "BoxClose"), ("PunchFild", "PunchHollowClack"), ("Horder", "ObstacleClang"),
-         ("OutCar", "MinibusLeave"), ("InCar", "MinibusArrive"), ("UiButton", "UiClick"), ("BeAmazed", "Whoa"),
+         ("OutCar", "CustomerGetsOut"), ("InCar", "CustomerGetsIn"), ("UiButton", "UiClick"), ("BeAmazed", "Whoa"),
          ("Hand", "HandSquish"), ("Cheer", "Cheer"), ("Disappointment", "Groan")]
 
 

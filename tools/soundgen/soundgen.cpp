@@ -237,26 +237,6 @@ Buffer BoxClose() {
 
 // --- minibus ---------------------------------------------------------------------------------------
 
-// An engine: harmonics of the firing rate with an uneven half-rate rumble, through a low-pass that
-// opens with the revs; level and brightness follow curves (distance, load).
-Buffer Engine(double seconds, const Curve& firing, const Curve& level, const Curve& brightness, Rng& rng) {
-    Buffer out(Frames(seconds));
-    double phase = 0.0;
-    double phases[13];
-    for (double& p : phases) p = rng.Uniform() * kTau;
-    for (size_t i = 0; i < out.size(); ++i) {
-        double t = Time(i), f = firing(t);
-        phase += kTau * f / kRate;
-        double s = 0.35 * std::sin(0.5 * phase + phases[0]);
-        for (int k = 1; k <= 12; ++k) s += std::sin(k * phase + phases[k]) / std::pow(double(k), 0.8);
-        out[i] = float(s * 0.25);
-    }
-    Buffer exhaust = Shape(LowPass(Noise(seconds, rng), 250), [&](double t) { return 0.8 + 0.2 * std::sin(kTau * firing(t) * t); });
-    Mix(out, exhaust, 0, 0.5f);
-    out = Filter(out, Kind::LowPass, brightness, 0.8);
-    return Shape(out, level);
-}
-
 // A van's sliding door shutting: a body thump, the latch, a rattle of the panel.
 Buffer DoorSlam(Rng& rng) {
     Buffer out = Silence(0.5);
@@ -267,34 +247,44 @@ Buffer DoorSlam(Rng& rng) {
     return out;
 }
 
-// The customer leaves: the door slams, the engine revs and the minibus drives away.
-Buffer MinibusLeave() {
-    Rng rng(113);
-    Buffer out = Silence(2.8);
-    Mix(out, DoorSlam(rng), 0.02);
-    const double go = 0.45;
-    Buffer engine = Engine(
-        2.8 - go, [](double t) { return Glide(t, 0.1, 1.2, 28, 55) * Glide(t, 1.3, 1.9, 1.0, 0.94); },
-        [](double t) { return Attack(t, 0.15) * (t < 0.6 ? 1.0 : std::exp(-(t - 0.6) / 0.4)); },
-        [](double t) { return Glide(t, 0.1, 1.0, 350, 900) * (t < 0.6 ? 1.0 : std::exp(-(t - 0.6) / 0.9)) + 150; }, rng);
-    Mix(out, engine, go, 1.3f);
-    return Finish(out, 0.85f, 0.001, 0.1);
+// One footstep on the pavement: a soft heel thud and the scuff of a sole.
+Buffer Footstep(Rng& rng, double pitch) {
+    Buffer out = Silence(0.22);
+    Mix(out, Thump(140 * pitch, 90 * pitch, 0.025, 0.12), 0, 0.55f);
+    Mix(out, Shape(BandPass(Noise(0.12, rng), 2600 * pitch, 1.2), [](double t) { return 0.5 * Decay(t, 0.03); }), 0.01);
+    return out;
 }
 
-// A customer arrives: the minibus drives up and slows to a stop, the door opens and slams shut.
-Buffer MinibusArrive() {
+// A van's sliding door running in its rail: a rolling rumble with a rattle.
+Buffer DoorRoll(Rng& rng, double seconds) {
+    Buffer roll = Shape(BandPass(BrownNoise(seconds, rng), 420, 0.9),
+                        [seconds](double t) { return 0.9 * AttackRelease(t, 0.05, seconds - 0.1, seconds); });
+    Mix(roll, Shape(BandPass(Noise(seconds, rng), 3100, 3.0), [](double t) { return 0.12 * (0.6 + 0.4 * std::sin(kTau * 23 * t)); }));
+    return roll;
+}
+
+// The customer gets out of the minibus: the sliding door rolls open and three steps reach the
+// pavement.
+Buffer CustomerGetsOut() {
+    Rng rng(113);
+    Buffer out = Silence(1.3);
+    Mix(out, Click(0.01, 400, rng, 5000), 0.0, 0.5f);  // the handle
+    Mix(out, DoorRoll(rng, 0.45), 0.04);
+    Mix(out, Strike({{1900, 0.2, 0.02}, {3100, 0.1, 0.015}}, 0.08), 0.48);  // the door's stop
+    const double steps[] = {0.62, 0.86, 1.08};
+    for (size_t i = 0; i < 3; ++i) Mix(out, Footstep(rng, i == 0 ? 0.9 : 1.0), steps[i], i == 0 ? 1.0f : 0.8f);
+    return Finish(out, 0.8f, 0.001, 0.05);
+}
+
+// The customer gets into the minibus: three steps up, and the sliding door rolls shut and latches.
+Buffer CustomerGetsIn() {
     Rng rng(114);
-    Buffer out = Silence(2.25);
-    Buffer engine = Engine(
-        1.55, [](double t) { return Glide(t, 0.2, 1.2, 50, 28); },
-        [](double t) { return Smooth(t / 0.9) * (t < 1.35 ? 1.0 : Decay(t - 1.35, 0.05)); },
-        [](double t) { return 200 + 700 * Smooth(t / 0.9) - 300 * Smooth((t - 0.9) / 0.4); }, rng);
-    Mix(out, engine, 0.0, 0.9f);
-    Mix(out, Tone(0.25, [](double t) { return 2800 + 60 * std::sin(kTau * 11 * t); },
-                  [](double t) { return 0.04 * AttackRelease(t, 0.05, 0.15, 0.25); }), 1.0);
-    Mix(out, Strike({{2200, 0.25, 0.02}, {3400, 0.15, 0.015}}, 0.1), 1.55);
-    Mix(out, DoorSlam(rng), 1.85);
-    return Finish(out, 0.85f, 0.001, 0.05);
+    Buffer out = Silence(1.4);
+    const double steps[] = {0.0, 0.22, 0.44};
+    for (size_t i = 0; i < 3; ++i) Mix(out, Footstep(rng, i == 2 ? 0.85 : 1.0), steps[i], 0.8f);
+    Mix(out, DoorRoll(rng, 0.4), 0.62);
+    Mix(out, DoorSlam(rng), 1.0);
+    return Finish(out, 0.8f, 0.001, 0.05);
 }
 
 // --- interface and people --------------------------------------------------------------------------
@@ -442,8 +432,8 @@ const Clip kClips[] = {
     {"BoxClose", BoxClose},
     {"PunchHollowClack", PunchHollowClack},
     {"ObstacleClang", ObstacleClang},
-    {"MinibusLeave", MinibusLeave},
-    {"MinibusArrive", MinibusArrive},
+    {"CustomerGetsOut", CustomerGetsOut},
+    {"CustomerGetsIn", CustomerGetsIn},
     {"UiClick", UiClick},
     {"Whoa", Whoa},
     {"Cheer", Cheer},
