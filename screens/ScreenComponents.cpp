@@ -7,6 +7,7 @@
 #include "screens/UI_Entry.h"
 #include "screens/UI_HoldToPlay.h"
 #include "screens/UI_LevelEnter.h"
+#include "screens/UI_Lobby.h"
 #include "screens/UI_Loading.h"
 #include "screens/UI_SetUp.h"
 #include "screens/UI_Tip.h"
@@ -24,6 +25,7 @@ void RegisterScreenComponents() {
     r.Register<UI::UI_SetUpLogic>("UI_SetUpLogic");
     r.Register<UI::UI_TipLogic>("UI_TipLogic");
     r.Register<UI::UI_HoldToPlayLogic>("UI_HoldToPlayLogic");
+    r.Register<UI::UI_LobbyLogic>("UI_LobbyLogic");
 }
 
 }  // namespace Quillon

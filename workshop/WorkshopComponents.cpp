@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "press/Punch.h"
+#include "press/UI_Workshop.h"
 #include "workshop/BlobShadow.h"
 #include "workshop/DelayDestroy.h"
 #include "workshop/Game.h"
@@ -22,6 +23,7 @@ void RegisterWorkshopComponents() {
     r.Register<TransformRotate>("TransformRotate");
     r.Register<Hand>("Hand");
     r.Register<Punch>("Punch");
+    r.Register<UI::UI_WorkshopLogic>("UI_WorkshopLogic");
 }
 
 }  // namespace Quillon
