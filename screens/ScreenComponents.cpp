@@ -7,6 +7,7 @@
 #include "screens/UI_Entry.h"
 #include "screens/UI_HoldToPlay.h"
 #include "screens/UI_LevelEnter.h"
+#include "screens/UI_Lobby.h"
 #include "screens/UI_Loading.h"
 #include "screens/UI_Map.h"
 #include "screens/UI_SetUp.h"
@@ -29,6 +30,7 @@ void RegisterScreenComponents() {
     r.Register<UI::UI_MapLogic>("UI_MapLogic");
     r.Register<UI::UI_MapItemCtrl>("UI_MapItemCtrl");
     r.Register<UI::UI_StageLogic>("UI_StageLogic");
+    r.Register<UI::UI_LobbyLogic>("UI_LobbyLogic");
 }
 
 }  // namespace Quillon

@@ -4,6 +4,7 @@
 #include "press/LevelCom.h"
 #include "press/Punch.h"
 #include "press/UI_LevelCom.h"
+#include "press/UI_Workshop.h"
 #include "workshop/BlobShadow.h"
 #include "workshop/DelayDestroy.h"
 #include "workshop/Game.h"
@@ -26,6 +27,7 @@ void RegisterWorkshopComponents() {
     r.Register<Punch>("Punch");
     r.Register<LevelCom>("LevelCom");
     r.Register<UI::UI_LevelComLogic>("UI_LevelComLogic");
+    r.Register<UI::UI_WorkshopLogic>("UI_WorkshopLogic");
 }
 
 }  // namespace Quillon

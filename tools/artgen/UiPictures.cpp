@@ -1,5 +1,6 @@
 // Widget art (buttons, panels, icons, stars, small effects) and the settings switches.
 #include <algorithm>
+#include <cmath>
 
 #include "Pictures.h"
 #include "Styles.h"
@@ -264,6 +265,94 @@ Image SwitchIcon(bool sound, bool on) {
     return img;
 }
 
+// ---- workshop controls ----
+
+// A white glyph with a soft shade below it, for the face of a round button.
+void Glyph(Image& img, const Sdf& shape, Color shade, float top, float bottom) {
+    DropShadow(img, shape, {1.5f, 3.5f}, 2, 0.45f, shade);
+    img.Fill(shape, Linear({0, top}, {0, bottom}, {{0.0f, Hex(0xFFFFFF)}, {1.0f, Hex(0xE4EEFA)}}));
+}
+
+Image HomeIcon() {
+    constexpr int S = 128;
+    Image img(S, S);
+    const Sdf roof = Offset(Polygon({{64, 22}, {106, 60}, {22, 60}}), 5);
+    const Sdf walls = Rect(34, 54, 94, 100, 6);
+    const Sdf door = Rect(55, 72, 73, 101, 4);
+    const Sdf chimney = Rect(84, 26, 96, 50, 2);
+    const Sdf house = Cached(Subtract(Union({roof, walls, chimney}), door), S, S);
+    Glyph(img, house, Hex(0x0E3F7A), 20, 102);
+    return img;
+}
+
+Image RowsIcon() {
+    constexpr int S = 128;
+    Image img(S, S);
+    // Up and down along a stem, between two rows of the board.
+    const Sdf stem = Capsule({64, 36}, {64, 92}, 7);
+    const Sdf up = Offset(Polygon({{64, 14}, {88, 42}, {40, 42}}), 4);
+    const Sdf down = Offset(Polygon({{40, 86}, {88, 86}, {64, 114}}), 4);
+    const Sdf rows = Union(Capsule({20, 52}, {38, 52}, 4.5f), Capsule({20, 76}, {38, 76}, 4.5f));
+    const Sdf rowsRight = Union(Capsule({90, 52}, {108, 52}, 4.5f), Capsule({90, 76}, {108, 76}, 4.5f));
+    const Sdf glyph = Cached(Union({stem, up, down, rows, rowsRight}), S, S);
+    Glyph(img, glyph, Hex(0x0E3F7A), 12, 116);
+    return img;
+}
+
+Image TurnIcon() {
+    constexpr int S = 128;
+    Image img(S, S);
+    // Most of a circle, clockwise, with the arrow head where it ends.
+    const Vec2 c{64, 66};
+    const Sdf arc = Arc(c, 34, kPi * 0.25f, kPi * 0.78f, 8);
+    const float end = kPi * 0.25f - kPi * 0.78f;  // the arc's counter-clockwise end on screen
+    const Vec2 tip = c + Vec2{std::cos(end), std::sin(end)} * 34.0f;
+    const Vec2 along = Vec2{-std::sin(end), std::cos(end)};  // clockwise direction at the end
+    const Vec2 out = Vec2{std::cos(end), std::sin(end)};
+    const Sdf head =
+        Offset(Polygon({tip - along * 22.0f, tip + out * 20.0f + along * 6.0f, tip - out * 20.0f + along * 6.0f}), 3);
+    const Sdf glyph = Cached(Union(arc, head), S, S);
+    Glyph(img, glyph, Hex(0x0E3F7A), 20, 112);
+    return img;
+}
+
+Image SpeedIcon() {
+    constexpr int S = 128;
+    Image img(S, S);
+    GlossyLook look;
+    look.outline = 5, look.bevel = 7, look.glossInset = 5, look.shadowOffset = {2, 4}, look.shadowBlur = 3;
+    look.outlineColor = Hex(0x7A3A00);
+    const Sdf bolt =
+        Cached(Offset(Polygon({{74, 10}, {30, 70}, {60, 70}, {50, 118}, {98, 52}, {67, 52}, {82, 10}}), 3), S, S);
+    GlossyBody(img, bolt, Hex(0xFFC21A), look);
+    return img;
+}
+
+// The speed meter's trough and its fill: 9-slice capsules with 30-pixel borders (the rounded
+// ends), uniform between them.
+Image MeterBack() {
+    constexpr int W = 240, H = 64;
+    Image img(W, H);
+    const Sdf trough = Cached(Rect(3, 3, W - 3, H - 3, 29), W, H);
+    img.Fill(trough, Solid(Hex(0x1B1626, 0.78f)));
+    img.Fill(Subtract(trough, Translate(Offset(trough, -5), {0, 3})), Solid(Hex(0x000000)), 0.30f);
+    img.Fill(Edge(Offset(trough, -1.2f), 1.4f), Solid({1, 1, 1, 1}), 0.35f);
+    return img;
+}
+
+Image MeterFill() {
+    constexpr int W = 240, H = 64;
+    Image img(W, H);
+    const Sdf bar = Cached(Rect(7, 7, W - 7, H - 7, 25), W, H);
+    const Color base = Hex(0xFFB21F);
+    img.Fill(bar, Solid(OutlineFor(base)));
+    const Sdf face = Cached(Rect(10, 10, W - 10, H - 10, 22), W, H);
+    img.Fill(face, Linear({0, 10}, {0, H - 10.0f},
+                          {{0.0f, Lighter(base, 0.35f)}, {0.5f, base}, {1.0f, Darker(Hex(0xFF7A1A), 0.05f)}}));
+    img.Fill(Rect(22, 14, W - 22, 28, 7), Linear({0, 14}, {0, 28}, {{0.0f, {1, 1, 1, 0.75f}}, {1.0f, {1, 1, 1, 0.15f}}}));
+    return img;
+}
+
 }  // namespace
 
 void PaintGoButton(Image& img, Vec2 c, float r) {
@@ -335,6 +424,15 @@ void AddUiPictures(std::vector<Picture>& out) {
     out.push_back({"UI/fx_sparkle.png", 64, 64, "soft four-point sparkle", false, Sparkle});
     out.push_back({"UI/white.png", 8, 8, "solid white", false, WhiteSquare});
     out.push_back({"UI/circle_soft.png", 64, 64, "soft white disc for shadows and glows", false, SoftCircle});
+    out.push_back({"UI/icon_home.png", 128, 128, "white house (leave to the lobby), for a round button", false, HomeIcon});
+    out.push_back({"UI/icon_rows.png", 128, 128, "white up-and-down arrow between rows (step the board)", false,
+                   RowsIcon});
+    out.push_back({"UI/icon_turn.png", 128, 128, "white turning arrow (turn the board)", false, TurnIcon});
+    out.push_back({"UI/icon_speed.png", 128, 128, "golden glossy lightning bolt (the speed meter)", false, SpeedIcon});
+    out.push_back({"UI/meter_back.png", 240, 64, "dark translucent trough of the speed meter (9-slice, borders 30)",
+                   false, MeterBack});
+    out.push_back({"UI/meter_fill.png", 240, 64, "glossy orange fill of the speed meter (9-slice, borders 30)", false,
+                   MeterFill});
     out.push_back({"SetUp/T_Sound.png", 160, 160, "sound on: white speaker with waves on an orange disc", false,
                    [] { return SwitchIcon(true, true); }});
     out.push_back({"SetUp/T_Sound_A.png", 160, 160, "sound off: greyed speaker with a red slash", false,

@@ -1,0 +1,548 @@
+#include "press/UI_Workshop.h"
+
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <memory>
+
+#include "core/CommonData.h"
+#include "core/Const.h"
+#include "core/ExNotify.h"
+#include "core/Util.h"
+#include "data/StageProxy.h"
+#include "data/TableManager.h"
+#include "data/UserManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+#include "ui/BundleManager.h"
+#include "ui/LoadingProxy.h"
+#include "ui/LongPressOrClickEventTrigger.h"
+#include "ui/RTCamera.h"
+#include "ui/UIHelper.h"
+#include "ui/UIManager.h"
+
+namespace Quillon::UI {
+
+using Core::RTCameraType;
+using Core::UIManager;
+
+namespace {
+
+constexpr const char* kLevelComLayout = "UI/Windows/LevelComWnd";
+
+engine::Slider* GetSlider(engine::GameObject* root, const std::string& path) {
+    engine::GameObject* g = UIHelper::GetObject(root, path);
+    return g ? g->GetComponent<engine::Slider>() : nullptr;
+}
+
+const PBrush* PressLevelRow(int level) { return Core::TableManager::Instance().GetPBrushByKey(level); }
+
+// What a finger at the centre of the element would touch: the element itself (or a part of it),
+// not a panel lying over it. `point` gets that centre.
+bool Reachable(engine::GameObject& element, glm::vec2& point) {
+    if (!element.activeInHierarchy()) return false;
+    auto* rect = element.GetComponent<engine::RectTransform>();
+    if (!rect || !engine::RectTransformUtility::ScreenCenter(*rect, point)) return false;
+    engine::GameObject* hit = element.engine().ui().Raycast(point);
+    return hit && (hit == &element || hit->transform().IsChildOf(element.transform()));
+}
+
+// The pointer record of a key standing in for a finger on the element.
+engine::PointerEventData KeyPointer(engine::GameObject& element, glm::vec2 point) {
+    engine::PointerEventData e;
+    e.pointerId = -100;  // no mouse button and no finger has this id
+    e.position = e.pressPosition = point;
+    e.eligibleForClick = true;
+    e.pointerEnter = &element;
+    e.pointerPress = &element;
+    return e;
+}
+
+template <class Handler, class Fn>
+void EachLiveHandler(engine::GameObject& element, Fn&& fn) {
+    for (const auto& c : element.components()) {
+        auto* b = c->asBehaviour();
+        auto* h = dynamic_cast<Handler*>(c.get());
+        if (h && b && b->isActiveAndEnabled()) fn(*h);
+    }
+}
+
+}  // namespace
+
+// --- Layout ----------------------------------------------------------------------------------------
+
+void UI_Workshop::Init() {
+    engine::GameObject* root = &gameObject();
+    m_BtnStart = UIHelper::GetButton(root, "m_BtnStart");
+    m_BtnReset = UIHelper::GetButton(root, "m_BtnReset");
+    m_ProgressBar = UIHelper::GetImage(root, "Bar/m_ProgressBar");
+    m_ProgressText = UIHelper::GetText(root, "Bar/m_ProgressText");
+    m_Image = UIHelper::GetImage(root, "m_task/m_Image");
+    m_LevelText = UIHelper::GetText(root, "m_task/m_LevelText");
+    m_TxtTask = UIHelper::GetText(root, "m_task/m_TxtTask");
+    m_tip = UIHelper::GetText(root, "m_task/m_tip/Text");
+    m_TxtTip = UIHelper::GetText(root, "m_txt/m_TxtTip");
+    m_oh = UIHelper::GetImage(root, "miss/m_oh");
+    m_miss = UIHelper::GetImage(root, "miss/m_miss");
+    m_ClickCount = UIHelper::GetText(root, "m_ClickCount");
+    m_ClickNamList = UIHelper::GetObject(root, "m_ClickNamList");
+    m_ShiChang = UIHelper::GetText(root, "InputField/m_ShiChang");
+    m_LiDu = UIHelper::GetText(root, "InputFieldLi/m_LiDu");
+    m_Over = UIHelper::GetText(root, "m_Over");
+    m_Brush = UIHelper::GetObject(root, "m_Brush");
+    m_BtnUpgrade = UIHelper::GetButton(root, "m_Brush/m_BtnUpgrade");
+    m_mSlider = GetSlider(root, "m_Brush/m_mSlider");
+    m_Slider = GetSlider(root, "m_crl/m_Slider");
+    m_Slider_ver = GetSlider(root, "m_crl/m_retbtn/m_Slider_ver");
+    m_speed_slider = GetSlider(root, "m_speed_slider");
+    m_TxtLevel = UIHelper::GetText(root, "m_TxtLevel");
+    m_gobtn = UIHelper::GetButton(root, "m_crl/m_gobtn");
+    m_move_btn = UIHelper::GetButton(root, "btn");
+    m_retbtn = UIHelper::GetButton(root, "m_crl/m_retbtn");
+    m_rotebtn = UIHelper::GetButton(root, "m_crl/m_rotebtn");
+    QTE = UIHelper::GetObject(root, "m_crl/m_gobtn/QTE");
+    redtip = UIHelper::GetObject(root, "m_crl/m_gobtn/redtip");
+    m_perfect = UIHelper::GetObject(root, "m_perfect");
+    m_too_slow = UIHelper::GetObject(root, "m_too slow");
+    m_View = UIHelper::GetRectTransform(root, "m_View");
+}
+
+// --- Window hooks ----------------------------------------------------------------------------------
+
+void UI_WorkshopLogic::OnMemberVars() {
+    eGameState = EGameState::None;
+    TaskMaxCount = 0;
+    RemainTime = TotalTime;
+    StageTip = "0";
+}
+
+void UI_WorkshopLogic::SetInterestNotify() {
+    mNotificationList = std::vector<CLIENT_NOTIFI_ID>{
+        CLIENT_NOTIFI_ID::WORKSHOP_CREATEOBJECT,    CLIENT_NOTIFI_ID::WS_BRUSH_UPGRADE,
+        CLIENT_NOTIFI_ID::WORKSHOP_WAKEUP_BTN,      CLIENT_NOTIFI_ID::WORKSHOP_SLEEP_BTN,
+        CLIENT_NOTIFI_ID::WORKSHOP_SHOW_QTE,        CLIENT_NOTIFI_ID::WORKSHOP_HIDE_QTE,
+        CLIENT_NOTIFI_ID::WORKSHOP_HIDE,            CLIENT_NOTIFI_ID::WORKSHOP_PROGRESS_SetMax,
+        CLIENT_NOTIFI_ID::WORKSHOP_PROGRESS_GO,     CLIENT_NOTIFI_ID::WORKSHOP_PROGRESS_Reset,
+        CLIENT_NOTIFI_ID::WORKSHOP_PROGRESS_Show,   CLIENT_NOTIFI_ID::WORKSHOP_PROGRESS_Hide,
+        CLIENT_NOTIFI_ID::WORKSHOP_RESETIMER,       CLIENT_NOTIFI_ID::WORKSHOP_TIMERCOME,
+        CLIENT_NOTIFI_ID::WORKSHOP_GAME_OVER,       CLIENT_NOTIFI_ID::C_SCENE_LOAD_FINISHED,
+        CLIENT_NOTIFI_ID::LEVEL_CAN_CLICK};
+}
+
+void UI_WorkshopLogic::Ready() {
+    OnInitEvent();
+    OnInitContext();
+    OnStartClick();  // the level runs at once
+}
+
+void UI_WorkshopLogic::OnClear() { RestoreTime(); }
+
+void UI_WorkshopLogic::HandleNotification(const NotifyArgs& args) {
+    switch (args.NotifyID) {
+        case CLIENT_NOTIFI_ID::WORKSHOP_CREATEOBJECT: {
+            const NotifyValue::List* p = args.Params();
+            if (!p || p->size() < 2) {
+                engine::log::Error("the workshop window: WORKSHOP_CREATEOBJECT needs the fall slot and a count");
+                return;
+            }
+            AddTaskCount((*p)[0].AsObjectOf<engine::GameObject>(), (*p)[1].AsInt());
+            break;
+        }
+        case CLIENT_NOTIFI_ID::WORKSHOP_PROGRESS_SetMax: SetMax(); break;
+        case CLIENT_NOTIFI_ID::WORKSHOP_PROGRESS_Show: UIHelper::SetActive(true, {m_Slider}); break;
+        case CLIENT_NOTIFI_ID::WORKSHOP_PROGRESS_Hide: UIHelper::SetActive(false, {m_Slider}); break;
+        case CLIENT_NOTIFI_ID::WORKSHOP_GAME_OVER: GameWin(); break;
+        case CLIENT_NOTIFI_ID::WS_BRUSH_UPGRADE: SetBrushLevel(); break;
+        case CLIENT_NOTIFI_ID::LEVEL_CAN_CLICK: UIHelper::SetActive(true, {m_move_btn}); break;
+        default: break;  // registered, nothing to do
+    }
+}
+
+void UI_WorkshopLogic::OnInitEvent() {
+    UIHelper::AddButtonClick(m_BtnStart, [this] { OnStartClick(); });
+    UIHelper::AddButtonClick(m_BtnReset, [this] { OnResetClick(); });
+    engine::GameObject* go = m_move_btn ? &m_move_btn->gameObject() : nullptr;
+    UIHelper::AddLongPressOrClickEvent(go, [this] { OnGoLongPress(); });
+    UIHelper::AddLongPressExitEvent(go, [this] { OnGoLongPressExit(); });
+    UIHelper::AddButtonClick(m_retbtn, [this] { OnReturnClick(); });
+    UIHelper::AddButtonClick(m_rotebtn, [this] { OnRoteClick(); });
+    UIHelper::AddSliderEvent(m_mSlider, [this](float value) { OnUpgradeClick(value); });
+}
+
+void UI_WorkshopLogic::OnInitContext() {
+    OpenHoldToPlay();
+    CommonData& shared = CommonData::Instance();
+    shared.is_click = true;
+    shared.is_click_go = true;
+    shared.Special_count = 1;
+    OpenCamera();
+    SetStartBtn();
+    SetTaskCount();
+    SetTimeCountdown();
+    SetBrushLevel();
+    const auto& owner = Core::UserManager::Instance().Owner();
+    if (m_LevelText) m_LevelText->SetText(engine::Format("LEVEL {0}", owner.Level));
+    if (m_TxtTip) m_TxtTip->SetText(engine::Format("提示:{0}", StageTip));
+    UIHelper::SetActive(StageProxy::Instance().Stage() > 0, {m_Brush});
+    shared.cur_addsp = 1;
+    OnUpgradeClick(1.0f);  // every level starts at press level 1; "x{0}" keeps the saved one
+    // The meter fills toward the first step (its later maximums come with each step).
+    if (const PBrush* row = PressLevelRow(owner.BrushLevel); row && m_speed_slider) {
+        m_speed_slider->SetMaxValue(float(row->need_cube));
+        m_speed_slider->SetValue(0.0f);
+    }
+    RaiseSettings();
+}
+
+void UI_WorkshopLogic::OpenHoldToPlay() {
+    // A hint still open from before (the idle hint of a level won or left) would not run Ready
+    // again, so GO would never show: it goes, and the new one starts from the beginning.
+    UIManager& ui = UIManager::Instance();
+    if (ui.CheckWndOpened("HoldToPlayWnd")) ui.CloseWndBy("HoldToPlayWnd");
+    ui.OpenWndBy("HoldToPlayWnd");
+}
+
+void UI_WorkshopLogic::OpenCamera() {
+    if (!Core::RTCamera::CameraDict().count(RTCameraType::Workshop)) {
+        engine::log::Error("the workshop window: no workshop camera is registered, so the workshop is not shown");
+        return;
+    }
+    Core::RTCamera::OpenCamera(RTCameraType::Workshop);
+}
+
+void UI_WorkshopLogic::RaiseSettings() {
+    // The settings window stays open under every screen; its button must stay over this
+    // window's full-screen picture (drawn under it, it would still take touches unseen).
+    UIManager& ui = UIManager::Instance();
+    if (ui.CheckWndOpened("SetUpWnd")) ui.OpenWndBy("SetUpWnd");
+}
+
+// --- Start, pause, leave -------------------------------------------------------------------------
+
+void UI_WorkshopLogic::SetStartBtn() {
+    IsGameStart = !IsGameStart;
+    engine::Text* label = m_BtnStart ? UIHelper::GetText(&m_BtnStart->gameObject(), "Text") : nullptr;
+    if (label) label->SetText(IsGameStart ? "START" : "PAUSE");
+}
+
+void UI_WorkshopLogic::OnStartClick() {
+    engine::Time& time = engine().time();
+    if (game_state == 1) {
+        game_state = 0;
+        time.SetTimeScale(0.0f);
+        mPausedTime = true;
+        SetStartBtn();
+        return;
+    }
+    game_state = 1;
+    time.SetTimeScale(1.0f);
+    mPausedTime = false;
+    SetStartBtn();
+    if (eGameState == EGameState::None) ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_START_CAMERA);
+    eGameState = EGameState::Run;
+    ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_START_GAME);
+}
+
+void UI_WorkshopLogic::RestoreTime() {
+    if (!mPausedTime) return;
+    mPausedTime = false;
+    engine().time().SetTimeScale(1.0f);
+    engine::log::Info("the workshop window leaves a paused level: time runs again");
+}
+
+void UI_WorkshopLogic::OnResetClick() {
+    RestoreTime();
+    ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_CLOSE);
+    LoadingProxy::Instance().EnterLobby();
+}
+
+void UI_WorkshopLogic::SetTimeCountdown() {
+    if (m_ProgressText) m_ProgressText->SetText(Core::Util::sec_to_hms(RemainTime));
+    if (m_ProgressBar) m_ProgressBar->SetFillAmount(TotalTime != 0 ? float(RemainTime) / float(TotalTime) : 0.0f);
+}
+
+// --- GO ------------------------------------------------------------------------------------------
+
+void UI_WorkshopLogic::OnGoLongPress() {
+    CommonData& shared = CommonData::Instance();
+    if (!shared.is_click || !shared.is_click_go) return;  // a blocked board, or mid-stroke
+    is_addsp = true;
+    shared.can_move = true;
+    ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_GAME_BEGIN);
+    shared.is_handmousecube_move_left = true;
+    UIManager::Instance().CloseWndBy("HoldToPlayWnd");
+}
+
+void UI_WorkshopLogic::OnGoLongPressExit() {
+    CommonData& shared = CommonData::Instance();
+    if (const PStage* row = StageProxy::Instance().GetStageData()) {
+        if (shared.stage_7_count >= row->max_hor - 1) {
+            ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_GAME_REFRESH, 1);
+            shared.can_move = false;
+        }
+    } else {
+        engine::log::Warning(engine::Format(
+            "the workshop window: there is no stage row {0}, so GO's release moves no board on", StageProxy::Instance().Stage()));
+    }
+    // Whatever else failed, the press must hear that GO is free again.
+    ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_GAME_STOP);
+}
+
+void UI_WorkshopLogic::OnReturnClick() { ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_VERTICAL_M0VE); }
+void UI_WorkshopLogic::OnRoteClick() { ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_TURN_M0VE); }
+
+// --- Task count and speed ------------------------------------------------------------------------
+
+void UI_WorkshopLogic::AddTaskCount(engine::GameObject* pos, int count) {
+    TaskCount += count;
+    SetTaskCount();
+    OnClick(pos, count);
+}
+
+bool UI_WorkshopLogic::SpeedStepAllowed() const {
+    const CommonData& shared = CommonData::Instance();
+    return is_addsp && shared.cur_addsp < shared.max_addsp && shared.cur_addsp >= shared.min_addsp && shared.is_use_addap;
+}
+
+void UI_WorkshopLogic::SetTaskCount() {
+    if (m_TxtTask) m_TxtTask->SetText(std::to_string(TaskCount));
+    const auto& owner = Core::UserManager::Instance().Owner();
+    if (const PPunch* press = Core::TableManager::Instance().GetPPunchByKey(owner.usedPunchId)) {
+        Core::BundleManager::Instance().SetAssetBundleSprite(m_Image, Core::Const::SPRITE_JINDU, press->Image_clip);
+        if (m_Image && m_Image->sprite) m_Image->SetNativeSize();
+    } else {
+        engine::log::Warning(
+            engine::Format("the workshop window: there is no press row {0} for the piece picture", owner.usedPunchId));
+    }
+    if (is_first) {
+        is_first = false;
+        return;
+    }
+    ++finish_cube;
+    if (m_speed_slider) {
+        // One move at a time, each from where the meter stands: an older one would keep writing.
+        mMeterTween.Kill();
+        engine::Slider* meter = m_speed_slider;
+        mMeterTween = engine().tweens().Float(engine::Ref<engine::Object>(meter), [meter] { return meter->value(); },
+                                              [meter](float v) { meter->SetValue(v); }, float(finish_cube), kMeterSeconds);
+    }
+    if (mStepPending || !SpeedStepAllowed()) return;
+    const PBrush* row = PressLevelRow(owner.BrushLevel);
+    if (!row) {
+        engine::log::Warning(engine::Format(
+            "the workshop window: Config/cfg_pbrush has no press level {0}, so the speed stays", owner.BrushLevel));
+        return;
+    }
+    if (finish_cube < row->need_cube) return;
+    // One step at a time: the punches that land during its wait add to the meter only.
+    mStepPending = true;
+    Invoke("DoAddSpvalue", kSpeedStepDelay, [this] { DoAddSpvalue(); });
+}
+
+void UI_WorkshopLogic::DoAddSpvalue() {
+    mStepPending = false;
+    // Checked again now: the speed may have reached its top since the step was scheduled.
+    if (!SpeedStepAllowed()) return;
+    CommonData& shared = CommonData::Instance();
+    finish_cube = 0;
+    mMeterTween.Kill();  // its move toward the old count must not refill the emptied meter
+    if (m_speed_slider) m_speed_slider->SetValue(0.0f);
+    OnUpgradeClick(float(shared.cur_addsp + 1));
+    shared.cur_addsp += 1;
+    const int level = Core::UserManager::Instance().Owner().BrushLevel;
+    if (const PBrush* row = PressLevelRow(level); row && m_speed_slider) m_speed_slider->SetMaxValue(float(row->need_cube));
+}
+
+void UI_WorkshopLogic::OnUpgradeClick(float value) {
+    if (value > float(kMaxPressLevel)) {
+        UIHelper::ShowTips("冲床等级上限！");
+        return;
+    }
+    // Press level 0 (or 2.5) has no press-level row: every later speed look-up would fail.
+    if (!(value >= 1.0f) || value != std::round(value)) {
+        engine::log::Warning(engine::Format("the workshop window: press level {0} refused (a whole number from 1 to {1})",
+                                            value, kMaxPressLevel));
+        return;
+    }
+    Core::UserManager::Instance().UpgradeBrush(value);
+}
+
+void UI_WorkshopLogic::SetBrushLevel() {
+    const int level = Core::UserManager::Instance().Owner().BrushLevel;
+    if (m_TxtLevel) m_TxtLevel->SetText(engine::Format("x{0}", level));
+    if (m_mSlider) m_mSlider->SetValue(float(level));
+}
+
+void UI_WorkshopLogic::SetMax() {
+    const CommonData& shared = CommonData::Instance();
+    for (engine::Slider* s : {m_Slider, m_Slider_ver}) {
+        if (!s) continue;
+        s->SetMaxValue(shared.slider_progress);
+        s->SetValue(shared.cur_slider_progress);
+    }
+}
+
+void UI_WorkshopLogic::SetVibrateShiChang() {
+    if (!m_ShiChang) return;
+    const std::string& text = m_ShiChang->text();
+    int v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        engine::log::Warning("the workshop window: the vibration duration \"" + text + "\" is not a whole number");
+        return;
+    }
+    CommonData::Instance().ShiChang = v;
+}
+
+void UI_WorkshopLogic::SetVibrateLi() {
+    if (!m_LiDu) return;
+    const std::string& text = m_LiDu->text();
+    int v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        engine::log::Warning("the workshop window: the vibration strength \"" + text + "\" is not a whole number");
+        return;
+    }
+    CommonData::Instance().LiDu = v;
+}
+
+// --- Floating "+N" -------------------------------------------------------------------------------
+
+void UI_WorkshopLogic::OnClick(engine::GameObject* pos, int count) {
+    if (!m_ClickCount || !m_ClickNamList) return;
+    engine::GameObject& copy = engine::Instantiate(m_ClickCount->gameObject(), &m_ClickNamList->transform());
+    copy.SetActive(true);
+    SetTextPos(pos, copy);
+    if (auto* text = copy.GetComponent<engine::Text>()) text->SetText("+" + std::to_string(count));
+    engine().Destroy(&copy, kFloatSeconds);
+    // It rises quickly and fades at the end of its two seconds, so that quick punches do not stack
+    // on one spot.
+    engine::Ref<engine::GameObject> ref(&copy);
+    const glm::vec3 start = copy.transform().localPosition();
+    const engine::Color fill = m_ClickCount->color, edge = m_ClickCount->outline;
+    auto progress = std::make_shared<float>(0.0f);
+    auto step = [progress, ref, start, fill, edge](float t) {
+        *progress = t;
+        if (!ref) return;
+        const float rise = engine::ApplyEase(engine::Ease::OutQuad, std::min(1.0f, 2.0f * t));
+        ref->transform().SetLocalPosition(start + glm::vec3(0.0f, kFloatRise * rise, 0.0f));
+        const float shown = std::min(1.0f, (1.0f - t) / 0.35f);
+        if (auto* text = ref->GetComponent<engine::Text>()) {
+            text->color.a = fill.a * shown;
+            text->outline.a = edge.a * shown;
+        }
+    };
+    engine()
+        .tweens()
+        .Float(engine::Ref<engine::Object>(&copy), [progress] { return *progress; }, std::move(step), 1.0f, kFloatSeconds)
+        .SetEase(engine::Ease::Linear);
+}
+
+void UI_WorkshopLogic::SetTextPos(engine::GameObject* pos, engine::GameObject& text) {
+    if (!pos) return;
+    auto& cameras = Core::RTCamera::CameraDict();
+    auto it = cameras.find(RTCameraType::Workshop);
+    if (it == cameras.end() || !it->second->Camera) return;
+    // Through the camera's viewport onto the picture that shows it: right whatever the sizes of
+    // the render texture and the screen.
+    const glm::vec3 v = it->second->Camera->WorldToViewportPoint(pos->transform().position());
+    if (v.z <= 0.0f) return;  // behind the camera
+    engine::RectTransform* view = m_View ? m_View : gameObject().GetComponent<engine::RectTransform>();
+    if (!view) return;
+    const engine::UIRect r = view->rect();
+    const glm::vec2 local = r.min() + glm::vec2(v.x, v.y) * r.size();
+    text.transform().SetPosition(view->transform().TransformPoint(glm::vec3(local, 0.0f)));
+}
+
+// --- Level won -------------------------------------------------------------------------------------
+
+void UI_WorkshopLogic::GameWin() {
+    const auto& owner = Core::UserManager::Instance().Owner();
+    engine::log::Info(engine::Format("game level over {0} {1} {2}", "true", TaskCount, owner.Level));
+    if (m_BtnStart) m_BtnStart->SetInteractable(false);
+    try {
+        StageProxy::Instance().UnLockNextStage();
+    } catch (const std::exception& e) {
+        // The stage list is at fault, not the level: the road to the next screen goes on.
+        engine::log::Error(std::string("the workshop window: the won stage is not unlocked: ") + e.what());
+    }
+    UIHelper::SetActive(false, {m_speed_slider});
+    UIHelper::SetActive(false, {m_TxtLevel});
+    eGameState = EGameState::Over;
+
+    UIManager& ui = UIManager::Instance();
+    ui.CloseWndBy("HoldToPlayWnd");  // an idle hint must not stay over the next screen
+    ui.CloseWndBy("WorkshopWnd");
+    if (engine().resources().Exists(kLevelComLayout, typeid(engine::Template))) {
+        engine::log::Info("the level is won: on to the level-complete window \"LevelComWnd\"");
+        ui.OpenWndBy("LevelComWnd");
+        ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::LEVEL_COM_INIT, TaskCount);
+        return;
+    }
+    engine::log::Info(std::string("the level is won: there is no level-complete window yet (no \"") + kLevelComLayout +
+                      "\"), so back to the level-enter screen");
+    ui.CloseWndBy("LobbyWnd");
+    ui.OpenWndBy("LevelEnterWnd");
+    RaiseSettings();
+    ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::LEVEL_COM_CLOSR);
+}
+
+// --- Desktop keys --------------------------------------------------------------------------------
+
+void UI_WorkshopLogic::OnFrame(float) {
+    const engine::Input& in = engine().input();
+    if (in.GetKeyDown(kGoKey)) GoKeyDown();
+    if (in.GetKeyUp(kGoKey)) GoKeyUp();
+    if (in.GetKeyDown(kPauseKey)) PauseKey();
+}
+
+void UI_WorkshopLogic::GoKeyDown() {
+    if (mGoKeyHeld || !m_move_btn) return;
+    engine::GameObject& go = m_move_btn->gameObject();
+    auto* trigger = go.GetComponent<LongPressOrClickEventTrigger>();
+    if (!trigger || trigger->pointerDown()) return;  // a finger holds GO already
+    glm::vec2 at{0.0f};
+    if (!Reachable(go, at)) return;
+    mGoKeyHeld = true;
+    engine::PointerEventData e = KeyPointer(go, at);
+    EachLiveHandler<engine::PointerDownHandler>(go, [&](engine::PointerDownHandler& h) { h.OnPointerDown(e); });
+}
+
+void UI_WorkshopLogic::GoKeyUp() {
+    if (!mGoKeyHeld || !m_move_btn) return;
+    mGoKeyHeld = false;
+    engine::GameObject& go = m_move_btn->gameObject();
+    glm::vec2 at{0.0f};
+    if (auto* rect = go.GetComponent<engine::RectTransform>()) engine::RectTransformUtility::ScreenCenter(*rect, at);
+    engine::PointerEventData e = KeyPointer(go, at);
+    // The release goes to GO as a finger's would, wherever it is now and whatever covers it.
+    EachLiveHandler<engine::PointerUpHandler>(go, [&](engine::PointerUpHandler& h) { h.OnPointerUp(e); });
+}
+
+void UI_WorkshopLogic::PauseKey() {
+    if (!m_BtnStart) return;
+    engine::GameObject& button = m_BtnStart->gameObject();
+    glm::vec2 at{0.0f};
+    if (!Reachable(button, at)) return;
+    engine::PointerEventData e = KeyPointer(button, at);
+    m_BtnStart->OnPointerClick(e);  // refused, as a click is, while the button is disabled
+}
+
+}  // namespace Quillon::UI

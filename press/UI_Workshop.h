@@ -1,0 +1,162 @@
+// The workshop window "WorkshopWnd": the control surface of a workshop level. It starts the level
+// at once, pauses and resumes it (time scale 0 and 1), turns the hold on GO into begin and stop
+// notifications for the workshop controller, counts the punched pieces with a floating "+N" over
+// the fall slot, drives the speed meter and the press level, and on WORKSHOP_GAME_OVER ends the
+// level as won. The window manager makes a fresh window for every level.
+//
+// What the window adds, so that a level cannot lock up:
+// - Leaving or closing always lets time run again (a paused level left to the lobby would
+//   otherwise freeze everything after it).
+// - One speed step at a time: a step waits 0.35 s, and punches meanwhile schedule no second one;
+//   the bounds (cur_addsp below max_addsp) are checked again when it runs.
+// - A press level below 1 (or not a whole number) is refused, so the press-level rows stay found.
+// - Each level opens the hold-to-play hint afresh (closing one left open), so that GO shows.
+// - A stage row or camera that is missing leaves its part undone with a log line; the GO release
+//   always sends WORKSHOP_GAME_STOP.
+//
+// Desktop keys: holding the space bar presses GO through its press-and-hold widget (threshold and
+// release included); P clicks the start/pause button. A key acts only where a finger could: on
+// a shown control that nothing covers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/ProxyBase.h"
+#include "engine/core/Tween.h"
+#include "ui/UIBase.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class RectTransform;
+class Slider;
+class Text;
+}  // namespace engine
+
+namespace Quillon::UI {
+
+class UI_Workshop : public UIBase {
+public:
+    void Init() override;
+
+    engine::Button* m_BtnStart = nullptr;      // start / pause; its child "Text" is the label
+    engine::Button* m_BtnReset = nullptr;      // leave to the lobby
+    engine::Image* m_ProgressBar = nullptr;    // time bar (set at opening only)
+    engine::Text* m_ProgressText = nullptr;
+    engine::Image* m_Image = nullptr;          // the current press's punched piece
+    engine::Text* m_LevelText = nullptr;       // "LEVEL {0}"
+    engine::Text* m_TxtTask = nullptr;         // the count
+    engine::Text* m_tip = nullptr;             // not driven
+    engine::Text* m_TxtTip = nullptr;          // "提示:{0}"
+    engine::Image* m_oh = nullptr;             // not driven
+    engine::Image* m_miss = nullptr;           // not driven
+    engine::Text* m_ClickCount = nullptr;      // template of the floating "+N"
+    engine::GameObject* m_ClickNamList = nullptr;  // parent of the floating texts
+    engine::Text* m_ShiChang = nullptr;        // vibration duration typed in
+    engine::Text* m_LiDu = nullptr;            // vibration strength typed in
+    engine::Text* m_Over = nullptr;            // not driven
+    engine::GameObject* m_Brush = nullptr;     // press-level group
+    engine::Button* m_BtnUpgrade = nullptr;    // not bound
+    engine::Slider* m_mSlider = nullptr;       // press-level slider
+    engine::Slider* m_Slider = nullptr;        // progress bar
+    engine::Slider* m_Slider_ver = nullptr;    // second progress bar
+    engine::Slider* m_speed_slider = nullptr;  // speed meter
+    engine::Text* m_TxtLevel = nullptr;        // press level "x{0}"
+    engine::Button* m_gobtn = nullptr;         // not bound
+    engine::Button* m_move_btn = nullptr;      // GO
+    engine::Button* m_retbtn = nullptr;        // step the board to the next row
+    engine::Button* m_rotebtn = nullptr;       // turn the board
+    engine::GameObject* QTE = nullptr;         // not driven
+    engine::GameObject* redtip = nullptr;      // not driven
+    engine::GameObject* m_perfect = nullptr;   // not driven
+    engine::GameObject* m_too_slow = nullptr;  // not driven
+    // The full-screen picture of the workshop camera (the floating texts are placed over it).
+    engine::RectTransform* m_View = nullptr;
+};
+
+class UI_WorkshopLogic : public UI_Workshop {
+public:
+    enum class EGameState { None = 0, Run = 1, Over = 2 };
+
+    static constexpr float kSpeedStepDelay = 0.35f;  // seconds from the filling punch to the step
+    static constexpr float kMeterSeconds = 0.3f;     // the meter's move to a new value
+    static constexpr float kFloatSeconds = 2.0f;     // life of a floating "+N"
+    static constexpr float kFloatRise = 300.0f;      // canvas units it rises in its first second
+    static constexpr int kMaxPressLevel = 8;
+    static constexpr const char* kGoKey = "space";
+    static constexpr const char* kPauseKey = "p";
+
+    bool IsGameStart = false;
+    int64_t TotalTime = 60;
+    int64_t RemainTime = 0;
+    int TaskMaxCount = 30;
+    int TaskCount = 0;
+    std::string StageTip;
+    EGameState eGameState = EGameState::None;
+    bool is_addsp = false;
+    bool is_first = true;
+    int finish_cube = 0;
+    int game_state = 0;
+
+    void OnMemberVars() override;
+    void SetInterestNotify() override;
+    void Ready() override;
+    void OnClear() override;
+    void HandleNotification(const NotifyArgs& args) override;
+
+    void OnStartClick();
+    void OnResetClick();
+    void OnGoLongPress();
+    void OnGoLongPressExit();
+    void OnReturnClick();
+    void OnRoteClick();
+    void OnUpgradeClick(float value);
+    void AddTaskCount(engine::GameObject* pos, int count);
+    void SetTaskCount();
+    void DoAddSpvalue();
+    void SetBrushLevel();
+    void SetMax();
+    void GameWin();
+    // Not bound by the window: the layout may bind them to its two input fields.
+    void SetVibrateShiChang();
+    void SetVibrateLi();
+
+    // Whether a speed step waits to run.
+    bool speedStepPending() const { return mStepPending; }
+
+protected:
+    void OnFrame(float dt) override;
+
+private:
+    void OnInitEvent();
+    void OnInitContext();
+    void OpenHoldToPlay();
+    void OpenCamera();
+    void RaiseSettings();
+    void SetStartBtn();
+    void SetTimeCountdown();
+    bool SpeedStepAllowed() const;
+    void OnClick(engine::GameObject* pos, int count);
+    void SetTextPos(engine::GameObject* pos, engine::GameObject& text);
+    void RestoreTime();
+
+    void GoKeyDown();
+    void GoKeyUp();
+    void PauseKey();
+
+    bool mStepPending = false;
+    bool mPausedTime = false;  // this window set the time scale to 0
+    bool mGoKeyHeld = false;   // the space bar holds GO
+    engine::Tween mMeterTween;
+};
+
+// The workshop window's proxy; nothing reads it.
+class WorkshopProxy : public ProxyBase<WorkshopProxy> {
+public:
+    void Ready() override {}
+    void OnClear() override {}
+};
+
+}  // namespace Quillon::UI
