@@ -1,12 +1,17 @@
 #include "workshop/WorkshopComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "press/Brush.h"
 #include "press/Punch.h"
 #include "workshop/BlobShadow.h"
+#include "workshop/DebugCamera.h"
 #include "workshop/DelayDestroy.h"
+#include "workshop/DragCube.h"
 #include "workshop/Game.h"
 #include "workshop/Hand.h"
 #include "workshop/MouseCube.h"
+#include "workshop/MouseDrag.h"
+#include "workshop/MoveUpDown.h"
 #include "workshop/SpecialBoard.h"
 #include "workshop/TransformRotate.h"
 
@@ -22,6 +27,12 @@ void RegisterWorkshopComponents() {
     r.Register<TransformRotate>("TransformRotate");
     r.Register<Hand>("Hand");
     r.Register<Punch>("Punch");
+    r.Register<Brush>("Brush");
+    // The controller switches the mouse drag off and on by this name.
+    r.Register<Logic::MouseDrag>("MouseDrag");
+    r.Register<Logic::DragCube>("DragCube");
+    r.Register<Logic::MoveUpDown>("MoveUpDown");
+    r.Register<Logic::DebugCamera>("DebugCamera");
 }
 
 }  // namespace Quillon
