@@ -1,15 +1,20 @@
 #include "workshop/WorkshopComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "press/Brush.h"
 #include "press/LevelCom.h"
 #include "press/Punch.h"
 #include "press/UI_LevelCom.h"
 #include "press/UI_Workshop.h"
 #include "workshop/BlobShadow.h"
+#include "workshop/DebugCamera.h"
 #include "workshop/DelayDestroy.h"
+#include "workshop/DragCube.h"
 #include "workshop/Game.h"
 #include "workshop/Hand.h"
 #include "workshop/MouseCube.h"
+#include "workshop/MouseDrag.h"
+#include "workshop/MoveUpDown.h"
 #include "workshop/SpecialBoard.h"
 #include "workshop/TransformRotate.h"
 
@@ -28,6 +33,12 @@ void RegisterWorkshopComponents() {
     r.Register<LevelCom>("LevelCom");
     r.Register<UI::UI_LevelComLogic>("UI_LevelComLogic");
     r.Register<UI::UI_WorkshopLogic>("UI_WorkshopLogic");
+    r.Register<Brush>("Brush");
+    // The controller switches the mouse drag off and on by this name.
+    r.Register<Logic::MouseDrag>("MouseDrag");
+    r.Register<Logic::DragCube>("DragCube");
+    r.Register<Logic::MoveUpDown>("MoveUpDown");
+    r.Register<Logic::DebugCamera>("DebugCamera");
 }
 
 }  // namespace Quillon

@@ -89,6 +89,8 @@ public:
 
 protected:
     Behaviour() { behaviour_ = this; }
+    // For a behaviour that starts switched off unless a document or the game switches it on.
+    explicit Behaviour(bool enabledAtFirst) : enabled_(enabledAtFirst) { behaviour_ = this; }
 
     virtual void OnCreate() {}
     virtual void OnEnable() {}

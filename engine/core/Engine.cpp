@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Gestures.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
@@ -48,6 +49,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     staging_ = std::make_unique<Scene>("(staging)", false);
     scenes_ = std::make_unique<SceneManager>(*this);
     input_ = std::make_unique<Input>();
+    gestures_ = std::make_unique<Gestures>(*this);
     platform_ = std::make_unique<Platform>(config_.dataDir.empty()
                                                ? Platform::DefaultDataDir(config_.app.folder, config_.app.envPrefix)
                                                : config_.dataDir);
@@ -72,6 +74,7 @@ Engine::~Engine() {
     audio_.reset();
     render_.reset();
     ui_.reset();
+    gestures_.reset();
     physics_.reset();
     objects_.clear();
     graveyardObjects_.clear();
@@ -132,6 +135,7 @@ void Engine::Frame(double dt) {
     input_->BeginFrame();
     ui_->Layout();
     ui_->ProcessInput();
+    gestures_->Update();
     // 2. time
     time_.Advance(dt);
     // 3. start, 4. frame

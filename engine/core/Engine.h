@@ -2,7 +2,8 @@
 // the frames.
 //
 // ONE FRAME, in this order (tests/engine/FrameOrderTest checks it):
-//   1. input      backend events into Input; the event system sends pointer events to widgets
+//   1. input      backend events into Input; the event system sends pointer events to widgets;
+//                 then the finger gestures (down, held, up) go to their subscribers
 //   2. time       the clocks advance (scaled by the time scale)
 //   3. start      OnStart of behaviours created in an earlier frame, not yet started, enabled
 //   4. frame      OnFrame of every enabled behaviour, in creation order
@@ -45,6 +46,7 @@ class Scene;
 class SceneManager;
 class Resources;
 class Input;
+class Gestures;
 class Platform;
 class Physics;
 class UISystem;
@@ -104,6 +106,7 @@ public:
     SceneManager& scenes() { return *scenes_; }
     Resources& resources() { return *resources_; }
     Input& input() { return *input_; }
+    Gestures& gestures() { return *gestures_; }
     Platform& platform() { return *platform_; }
     Physics& physics() { return *physics_; }
     UISystem& ui() { return *ui_; }
@@ -204,6 +207,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Scene> staging_;
     std::unique_ptr<Input> input_;
+    std::unique_ptr<Gestures> gestures_;
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<UISystem> ui_;

@@ -109,7 +109,9 @@ GameObject& CopyNode(Engine& engine, const GameObject& src, Transform* parent, C
         auto copy = ComponentRegistry::Global().Create(*type);
         Component& ref = *copy;
         dst.AddComponentInstance(std::move(copy));
-        if (const Behaviour* b = c->asBehaviour(); b && !b->enabled()) ref.asBehaviour()->SetEnabled(false);
+        // Both ways: a behaviour that starts switched off may have been switched on in the original.
+        if (const Behaviour* b = c->asBehaviour(); b && b->enabled() != ref.asBehaviour()->enabled())
+            ref.asBehaviour()->SetEnabled(b->enabled());
         map.components.emplace_back(c.get(), &ref);
         pairs.emplace_back(c.get(), &ref);
     }

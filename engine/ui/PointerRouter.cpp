@@ -23,7 +23,13 @@ PointerRouter::Pointer& PointerRouter::Get(int id) {
     return it->second;
 }
 
+bool PointerRouter::PressTaken(int pointerId) const {
+    if (auto it = pointers_.find(pointerId); it != pointers_.end() && it->second.pressed) return it->second.taken;
+    return std::find(liftedTaken_.begin(), liftedTaken_.end(), pointerId) != liftedTaken_.end();
+}
+
 void PointerRouter::Process() {
+    liftedTaken_.clear();
     EventSystem* es = EventSystem::current();
     if (!es) {
         pointers_.clear();  // nothing is delivered, and nothing is remembered for later
@@ -75,6 +81,7 @@ void PointerRouter::Process() {
             case What::Up:
                 if (auto it = pointers_.find(step.pointerId); it != pointers_.end()) {
                     Move(it->second, step.position, true, *es);
+                    if (it->second.pressed && it->second.taken) liftedTaken_.push_back(step.pointerId);
                     Release(it->second);
                     UpdateHover(it->second, nullptr);
                     pointers_.erase(step.pointerId);
@@ -146,6 +153,7 @@ void PointerRouter::Press(Pointer& p, int button, EventSystem& es) {
     GameObject* drag = FindHandlerObject<DragHandler>(hit);
     d.pointerDrag = Ref<GameObject>(drag);
     p.usesThreshold = true;
+    p.taken = d.pointerPress.get() != nullptr || drag != nullptr;
     if (drag)
         for (auto& c : drag->components())
             if (auto* h = dynamic_cast<DragHandler*>(c.get()); h && detail::IsLiveHandler(*c) && !h->UsesDragThreshold())
@@ -184,6 +192,7 @@ void PointerRouter::Release(Pointer& p) {
     if (GameObject* drag = d.pointerDrag.get(); drag && d.dragging)
         ExecuteOn<EndDragHandler>(drag, "OnEndDrag", [&](EndDragHandler& h) { h.OnEndDrag(d); });
     p.pressed = false;
+    p.taken = false;
     d.dragging = false;
     d.eligibleForClick = false;
     d.pointerPress.reset();

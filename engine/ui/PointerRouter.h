@@ -23,6 +23,8 @@ public:
     PointerRouter(Engine& engine, UISystem& ui) : engine_(engine), ui_(ui) {}
     // Routes this frame's pointer steps (and the wheel) from Input.
     void Process();
+    // Whether the press of that pointer went to a widget (see UISystem::PointerPressTaken).
+    bool PressTaken(int pointerId) const;
 
 private:
     struct Pointer {
@@ -30,6 +32,7 @@ private:
         bool pressed = false;
         bool hasPosition = false;
         bool usesThreshold = true;
+        bool taken = false;          // the press went to a press, click or drag handler
         Ref<GameObject> hit;         // under the pointer at its last step
         const Camera* hitCamera = nullptr;
         std::vector<Ref<GameObject>> hovered;  // the hit object and its parents, innermost first
@@ -44,6 +47,7 @@ private:
     Engine& engine_;
     UISystem& ui_;
     std::map<int, Pointer> pointers_;
+    std::vector<int> liftedTaken_;  // touches lifted this frame whose press a widget took
 };
 
 }  // namespace engine

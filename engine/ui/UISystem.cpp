@@ -10,8 +10,11 @@
 #include "engine/render/DrawList.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventDispatch.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -136,6 +139,16 @@ UISystem::UISystem(Engine& engine) : engine_(engine), router_(std::make_unique<P
 UISystem::~UISystem() = default;
 
 void UISystem::ProcessInput() { router_->Process(); }
+
+bool UISystem::PointerPressTaken(int pointerId) const { return router_->PressTaken(pointerId); }
+
+bool UISystem::IsPointerOverUI(glm::vec2 screenPoint) {
+    if (!EventSystem::current()) return false;
+    GameObject* hit = Raycast(screenPoint);
+    if (!hit) return false;
+    return detail::FindHandlerObject<PointerDownHandler>(hit) || detail::FindHandlerObject<PointerClickHandler>(hit) ||
+           detail::FindHandlerObject<DragHandler>(hit);
+}
 
 void UISystem::Layout() {
     std::vector<ScrollRect*> scrolls;

@@ -61,6 +61,15 @@ public:
     // camera (null for an overlay).
     GameObject* Raycast(glm::vec2 screenPoint, const Camera** camera = nullptr);
 
+    // Whether a press at this screen point would go to a widget: an event system is current and
+    // the topmost raycast target there, or one of its parents, has a live press, click or drag
+    // handler. A picture that only catches rays (a raw image showing a camera) takes nothing.
+    bool IsPointerOverUI(glm::vec2 screenPoint);
+    // Whether the press of this pointer went to a widget: from the press until its release (a
+    // touch lifted this frame still counts in this frame). Mouse buttons are the pointers -1
+    // (left), -2 (right), -3 (middle); a touch is its finger id.
+    bool PointerPressTaken(int pointerId) const;
+
 private:
     Engine& engine_;
     std::unique_ptr<PointerRouter> router_;

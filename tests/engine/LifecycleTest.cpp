@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/SceneManager.h"
 #include "support/EngineFixture.h"
 #include "support/TestComponents.h"
 
@@ -90,6 +92,27 @@ TEST_F(Lifecycle, DisabledBehaviourNeverStartsOrStepsUntilEnabled) {
     r.SetEnabled(true);
     Frames(1);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"x:Disable", "x:Enable", "x:Start", "x:Frame"}));
+}
+
+TEST_F(Lifecycle, ABehaviourThatStartsOffWaitsUntilADocumentOrTheGameSwitchesItOn) {
+    WriteAsset("Scenes/dormant.json", R"({"objects": [
+        {"name": "Quiet", "components": [{"type": "Dormant", "label": "quiet"}]},
+        {"name": "Awake", "components": [{"type": "Dormant", "label": "awake", "enabled": true}]}]})");
+    ASSERT_TRUE(e().scenes().LoadSceneNow("dormant"));
+    Frames(1);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"awake:Enable", "awake:Frame"}));
+    GameObject* quiet = GameObject::Find("Quiet");
+    ASSERT_NE(quiet, nullptr);
+    EXPECT_FALSE(quiet->GetComponent<testing_support::Dormant>()->enabled());
+    // A copy keeps the switch of its original, on or off.
+    Journal().clear();
+    GameObject& quietCopy = Instantiate(*quiet);
+    GameObject& awakeCopy = Instantiate(*GameObject::Find("Awake"));
+    EXPECT_FALSE(quietCopy.GetComponent<testing_support::Dormant>()->enabled());
+    EXPECT_TRUE(awakeCopy.GetComponent<testing_support::Dormant>()->enabled());
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"awake:Enable"}));
+    quiet->GetComponent<testing_support::Dormant>()->SetEnabled(true);
+    EXPECT_EQ(Journal().back(), "quiet:Enable");
 }
 
 TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrameAndHandlesTestAbsent) {

@@ -13,6 +13,7 @@ void RegisterTestComponents() {
     auto& r = engine::ComponentRegistry::Global();
     r.Register<Recorder>("Recorder");
     r.Register<Sample>("Sample");
+    r.Register<Dormant>("Dormant");
 }
 
 }  // namespace testing_support

@@ -29,6 +29,19 @@ protected:
     void OnDestroy() override { Journal().push_back(label + ":Destroy"); }
 };
 
+// A behaviour that starts switched off unless a document or the game switches it on (as a
+// debugging tool left on a shipped object does); records like Recorder.
+class Dormant : public engine::Behaviour {
+public:
+    Dormant() : engine::Behaviour(false) {}
+    std::string label = "d";
+    void VisitFields(engine::FieldVisitor& f) override { f.String("label", label); }
+
+protected:
+    void OnEnable() override { Journal().push_back(label + ":Enable"); }
+    void OnFrame(float) override { Journal().push_back(label + ":Frame"); }
+};
+
 // Every kind of field, for document and copy tests.
 class Sample : public engine::Behaviour {
 public:

@@ -65,7 +65,7 @@ const char* kTables[][2] = {
 };
 
 // The workshop scene: the controller's arrangement with plain boxes for looks.
-const char* kScene = R"({"objects": [
+const char* kSceneStart = R"({"objects": [
   {"name": "AudioManager", "components": [{"type": "AudioManager",
      "DownClip": "Sounds/PressDown", "UpClip": "Sounds/PressUp", "success": "Sounds/PunchSuccess",
      "fild": "Sounds/PunchFail", "sound": "Sounds/HandOuch", "Fall01": "Sounds/PieceFall01",
@@ -80,7 +80,9 @@ const char* kScene = R"({"objects": [
        "DecalParent": {"ref": "WorkshopArea/DecalParent"}, "VFX_Star": "Model/TestVFX/Star",
        "VFX_LiHua": "Model/TestVFX/LiHua", "VFX_Miss": ["Model/TestVFX/Miss0", "Model/TestVFX/Miss1"],
        "VFX_Hand": ["Model/TestVFX/Hand0", "Model/TestVFX/Hand1"],
-       "new_rightblood": {"ref": "WorkshopArea/HandR/Blood"}}]},
+       "new_rightblood": {"ref": "WorkshopArea/HandR/Blood"}})";
+// ... the test's own components of the controller's object ...
+const char* kSceneMiddle = R"(]},
     {"name": "ColliderParent"},
     {"name": "ClipParent"},
     {"name": "FallSlot", "position": [0, -0.4, -0.3]},
@@ -104,7 +106,9 @@ const char* kScene = R"({"objects": [
     {"name": "HandL", "position": [-0.5, 0.02, 0.05]}]},
   {"name": "WorkshopCamera", "position": [0, 1.5, -3], "components": [
      {"type": "Camera", "enabled": false, "depth": -2}, {"type": "RTCamera", "CameraType": 4},
-     {"type": "AudioListener", "enabled": false}]}
+     {"type": "AudioListener", "enabled": false}]})";
+// ... the test's own root objects ...
+const char* kSceneEnd = R"(
 ]})";
 
 }  // namespace
@@ -135,7 +139,6 @@ WorkshopTest::WorkshopTest() {
     WriteAsset("Animations/Test/Drop.json", R"({"kind": "AnimatorController", "states": [{"name": "Drop",
         "clip": {"kind": "AnimationClip", "length": 0.5, "curves": [{"path": "", "property": "position",
         "keys": [[0, [0, 0, 0]], [0.5, [0, -0.3, 0]]]}]}}]})");
-    WriteAsset("Scenes/workshoptest.json", kScene);
     Setting("CubeTime", "0.1f");
     Setting("PunchStopTime", "1.5f");
     Setting("NoOperationTime", "5f");
@@ -223,6 +226,8 @@ void WorkshopTest::Start() {
     WriteAsset("Config/cfg_pcube.json", cubes + "]");
     for (int board = 1; board <= 7; ++board)
         if (std::find(boardsWritten_.begin(), boardsWritten_.end(), board) == boardsWritten_.end()) Board(board);
+    WriteAsset("Scenes/workshoptest.json",
+               std::string(kSceneStart) + gameComponents_ + kSceneMiddle + sceneObjects_ + kSceneEnd);
     e().platform().SetScreenSize({540, 960});
     StartServices();
     // Level 2 has no stage row: its boards are drawn (stage row 1 still gives the geometry).

@@ -44,6 +44,10 @@ protected:
     // A board model written whole ("Model/Stage/Stage{id}").
     void BoardModel(int id, const std::string& doc);
     void Write(const std::string& path, const std::string& text) { WriteAsset(path, text); }
+    // More components on the controller's object, and more root objects of the scene, each
+    // starting with ", " (scene document text).
+    void GameComponents(const std::string& components) { gameComponents_ += components; }
+    void SceneObjects(const std::string& objects) { sceneObjects_ += objects; }
 
     // Writes the tables and models, starts the services and loads the workshop scene.
     void Start();
@@ -99,6 +103,7 @@ private:
     std::vector<std::pair<std::string, std::string>> settings_;
     std::vector<std::pair<int, int>> weights_;
     std::vector<int> boardsWritten_;
+    std::string gameComponents_, sceneObjects_;
     std::vector<Sent_> sent_;
 };
 
