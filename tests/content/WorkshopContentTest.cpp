@@ -8,9 +8,9 @@
 // run lists all the faults of a broken model.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,7 +25,6 @@
 #include "data/UserManager.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
-#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -36,6 +35,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Projector.h"
 #include "engine/render/Renderer.h"
@@ -92,7 +92,6 @@ public:
         if (!ok) Add(what);
     }
     const std::vector<std::string>& lines() const { return lines_; }
-    const std::string& model() const { return model_; }
 
 private:
     std::string model_, source_;
@@ -180,6 +179,50 @@ TEST_F(WorkshopContent, EveryResourceTheTablesNameLoads) {
                                      Quillon::Core::TableResourceKindName(r.kind));
         for (const auto& line : LogFaults()) faults.push_back(r.path + " (" + r.source + "): " + line);
     }
+    Report(faults);
+}
+
+// The mesh files (the pieces' shapes, the plates): every triangle faces where its normals point,
+// or back-face culling would hide it (the engine's winding, Mesh.h).
+TEST_F(WorkshopContent, EveryMeshFileLoadsWithItsFacesOutward) {
+    namespace fs = std::filesystem;
+    const fs::path assets = STAMPSHOP_DEFAULT_ASSETS;
+    const std::string ending = ".mesh.json";
+    std::vector<std::string> faults;
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(assets / "Meshes")) {
+        std::string rel = fs::relative(entry.path(), assets).generic_string();
+        if (!entry.is_regular_file() || rel.size() <= ending.size() || rel.substr(rel.size() - ending.size()) != ending) continue;
+        std::string path = rel.substr(0, rel.size() - ending.size());
+        ++files;
+        std::shared_ptr<engine::Mesh> mesh;
+        try {
+            mesh = e().resources().Load<engine::Mesh>(path);
+        } catch (const std::exception& err) {
+            faults.push_back(path + ": " + err.what());
+            continue;
+        }
+        if (!mesh) {
+            faults.push_back(path + ": does not load as a mesh");
+            continue;
+        }
+        int inward = 0;
+        const auto& v = mesh->vertices();
+        const auto& idx = mesh->indices();
+        for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+            const engine::Vertex &a = v[idx[i]], &b = v[idx[i + 1]], &c = v[idx[i + 2]];
+            glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+            if (glm::length(n) < 1e-9f) continue;  // a corner closed up by the bevel
+            if (glm::dot(n, a.normal + b.normal + c.normal) >= 0.0f) ++inward;
+        }
+        if (inward) faults.push_back(path + ": " + std::to_string(inward) + " triangles face away from their normals");
+        for (const engine::Vertex& x : v)
+            if (std::abs(glm::length(x.normal) - 1.0f) > 1e-3f) {
+                faults.push_back(path + ": a normal is not of unit length");
+                break;
+            }
+    }
+    EXPECT_GT(files, 0);
     Report(faults);
 }
 

@@ -491,7 +491,7 @@ def effect_objects():
     for i in range(6):
         a = math.radians(20 + i * 28)
         sparks.append(quad(f"Spark{i}", M["Fx/Sparkle"], [math.cos(a) * 0.02, math.sin(a) * 0.02, -0.01 * i],
-                           [0.08, 0.08]))
+                           [0.13, 0.13]))
     fire = node("VFX_LuoSi_Fire_01", list(at), facing_camera(at), active=False, comps=[
         {"type": "Animator", "controller": "Animations/Workshop/SparksController"}], children=[
         quad("Flash", M["Fx/Glow"], [0, 0, 0.01], [0.22, 0.22])] + sparks)
@@ -713,16 +713,16 @@ def animations():
         curve("Ring", "scale", [[0, [0.15, 0.15, 1]], [0.25, [0.5, 0.5, 1]]]),
         curve("Ring", "color", [[0, [1, 0.2, 0.2, 1]], [0.25, [1, 0.2, 0.2, 0]]])], loop=True))
     simple_controller(base + "HitFlashController", [{"name": "Flash", "clip": base + "HitFlash", "loop": True}], [])
-    sparks = [curve("Flash", "scale", [[0, [0.12, 0.12, 1]], [0.1, [0.24, 0.24, 1]], [0.2, [0.12, 0.12, 1]]]),
-              curve("Flash", "color", [[0, [1, 0.75, 0.3, 0.9]], [0.2, [1, 0.75, 0.3, 0.9]]])]
+    sparks = [curve("Flash", "scale", [[0, [0.18, 0.18, 1]], [0.1, [0.34, 0.34, 1]], [0.2, [0.18, 0.18, 1]]]),
+              curve("Flash", "color", [[0, [1, 0.55, 0.15, 1]], [0.2, [1, 0.55, 0.15, 1]]])]
     for i in range(6):
         a = math.radians(20 + i * 28)
-        out = [math.cos(a) * 0.2, math.sin(a) * 0.16 - 0.02, -0.01 * i]
+        out = [math.cos(a) * 0.26, math.sin(a) * 0.2 - 0.02, -0.01 * i]
         t0 = 0.2 * (i % 3) / 3
         sparks.append(curve(f"Spark{i}", "position", [[0, [0, 0, -0.01 * i]], [r(t0), [0, 0, -0.01 * i]],
                                                       [r(t0 + 0.12), r(out)], [0.2, r(out)]]))
-        sparks.append(curve(f"Spark{i}", "color", [[0, [1, 0.85, 0.3, 1]], [r(t0 + 0.12), [1, 0.5, 0.1, 0.6]],
-                                                   [0.2, [1, 0.5, 0.1, 0]]]))
+        sparks.append(curve(f"Spark{i}", "color", [[0, [1, 0.45, 0.1, 1]], [r(t0 + 0.12), [0.95, 0.25, 0.05, 0.8]],
+                                                   [0.2, [0.95, 0.25, 0.05, 0]]]))
     write(base + "Sparks.json", clip("Sparks", 0.2, sparks, loop=True))
     simple_controller(base + "SparksController", [{"name": "Sparks", "clip": base + "Sparks", "loop": True}], [])
 
