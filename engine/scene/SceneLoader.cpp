@@ -146,7 +146,16 @@ public:
         if (j->is_null()) { v.reset(); return; }
         if (!j->is_string()) Wrong(name, "a resource path", *j);
         std::string path = j->get<std::string>();
-        v = doc_.engine.resources().Load(path, type);
+        // A picture, a sound or another document that cannot be read is as good as missing: the
+        // object is built without it, which is all the game can do.
+        try {
+            v = doc_.engine.resources().Load(path, type);
+        } catch (const ResourceError& e) {
+            log::Error(Where(name) + ": the resource \"" + path + "\" cannot be read (" + e.what() +
+                       "); the field stays empty");
+            v.reset();
+            return;
+        }
         if (!v) log::Error(Where(name) + ": there is no resource \"" + path + "\"; the field stays empty");
     }
     void List(const char* name, ListAdapter& list) override {
