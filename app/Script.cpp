@@ -103,6 +103,8 @@ const Verb kVerbs[] = {
     {"expect-text", 2, 2, [](const Words& a, int) -> Action { return ExpectText{a[0], a[1]}; }},
     {"log", 1, 1, [](const Words& a, int) -> Action { return Log{a[0]}; }},
     {"quit", 0, 0, [](const Words&, int) -> Action { return Quit{}; }},
+    {"background", 0, 0, [](const Words&, int) -> Action { return Background{true}; }},
+    {"foreground", 0, 0, [](const Words&, int) -> Action { return Background{false}; }},
 };
 
 Words SplitWords(const std::string& line, int lineNo) {
@@ -273,6 +275,11 @@ struct ScriptRunner::Step {
     bool operator()(const Quit&) {
         r.quit_ = true;
         return true;
+    }
+    bool operator()(const Background& c) {
+        r.host_.engine().SendApplicationPause(c.away);
+        r.WaitFrames(1);
+        return false;
     }
 
     std::optional<glm::vec2> Locate(const std::string& target) {

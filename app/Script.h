@@ -117,8 +117,15 @@ struct Log {
 // quit: ends the run as a person closing the game would (the game's quit handling runs).
 struct Quit {};
 
+// background · foreground: the game goes to the background (the player switched to another app
+// or locked the phone; its pause handling runs, which saves the record) and comes back. Frames go
+// on running meanwhile; the command takes one frame.
+struct Background {
+    bool away = true;
+};
+
 using Action = std::variant<Wait, Pointer, Key, TimeScale, Screenshot, Dump, WaitLog, ExpectLog, WaitActive,
-                            ExpectActive, ExpectText, Log, Quit>;
+                            ExpectActive, ExpectText, Log, Quit, Background>;
 
 }  // namespace script
 

@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptParse,
     ::testing::Values(
         ParseCase{"# comment\n\nwait 1.5s\nwait 30f\nclick @10,20\nhold Canvas/A 2.5s\nkey down space\n"
-                  "timescale 0\nwait-log \"a b\" 10s\nexpect-text P \"x y\"\nquit\n", 0, ""},
+                  "timescale 0\nwait-log \"a b\" 10s\nexpect-text P \"x y\"\nbackground\nforeground\nquit\n", 0, ""},
         ParseCase{"wait 1s\nfly away\n", 2, "unknown command \"fly\""},
         ParseCase{"wait soon\n", 1, "not a duration"},
         ParseCase{"\n\nclick\n", 3, "takes 1"},
@@ -50,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"timescale 1e50\n", 1, "is not a time scale (a number of 0 or more)"},
         ParseCase{"hold A soon\n", 1, "\"soon\" is not a duration like 2.5s or 30f"},
         ParseCase{"quit now\n", 1, "\"quit\" takes 0 argument(s), not 1"},
+        ParseCase{"wait 1f\nbackground 5s\n", 2, "\"background\" takes 0 argument(s), not 1"},
         ParseCase{"expect-text P \"a\"b\n", 1, "a quoted word must be followed by a space"}));
 
 TEST(ScriptParseResult, EachLineBecomesItsCommandWithItsLine) {
@@ -199,6 +200,21 @@ TEST_F(ScriptRun, WaitActiveCountsATimeoutInFramesAndCostsNoFrameWhenAlreadyMet)
 TEST_F(ScriptRun, UnknownTargetFailsTheCommand) {
     Run("wait 2f\nclick Nowhere\n");
     EXPECT_EQ(runner_->failure(), "script:2: no target \"Nowhere\"");
+}
+
+// Counts the pause handling's calls, frame by frame.
+struct PauseProbe : engine::Behaviour {
+    std::vector<std::string> seen;
+    void OnApplicationPause(bool paused) override {
+        seen.push_back(std::string(paused ? "away@" : "back@") + std::to_string(engine().frame()));
+    }
+};
+
+TEST_F(ScriptRun, BackgroundAndForegroundRunThePauseHandlingOnceEachAFrameApart) {
+    auto& probe = engine::GameObject::Create("Probe").AddComponent<PauseProbe>();
+    Frames(1);
+    EXPECT_EQ(Run("background\nforeground\nwait 1f\n"), 3);
+    EXPECT_EQ(probe.seen, (std::vector<std::string>{"away@1", "back@2"}));
 }
 
 TEST_F(ScriptRun, TimescaleAndQuit) {
