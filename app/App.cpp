@@ -38,6 +38,7 @@ namespace app {
 namespace {
 
 constexpr const char* kFirstScene = "main";
+constexpr const char* kWindowIcon = "Textures/Splash/app_icon";
 
 // Headless play that can still take pictures: fixed steps, no window events, no sound, and a
 // hidden offscreen renderer behind the render device.
@@ -148,6 +149,21 @@ private:
     engine::Engine& e_;
 };
 
+void SetWindowIcon(engine::Engine& e) {
+    std::shared_ptr<engine::Texture> icon;
+    try {
+        icon = e.resources().Load<engine::Texture>(kWindowIcon);
+    } catch (const std::exception& err) {
+        engine::log::Warning(std::string("the window keeps the system's icon: ") + err.what());
+        return;
+    }
+    if (!icon) {
+        engine::log::Warning(std::string("the window keeps the system's icon: there is no picture ") + kWindowIcon);
+        return;
+    }
+    e.backend().SetWindowIcon(*icon);
+}
+
 bool ScriptTakesPictures(const std::vector<ScriptCommand>& commands) {
     for (auto& c : commands)
         if (std::holds_alternative<script::Screenshot>(c.action)) return true;
@@ -189,6 +205,8 @@ int RunGame(const Options& o) {
         sdl.height = o.windowHeight;
         if (!engine::InstallSdlBackend(*e, sdl)) {
             engine::log::Error("no window could be opened; playing on without one");
+        } else {
+            SetWindowIcon(*e);
         }
     } else if (wantPictures) {
         if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
