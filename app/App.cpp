@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "app/DemoScene.h"
 #include "app/Dump.h"
@@ -25,6 +26,10 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "app/GameComponents.h"
+#include "core/CannotStart.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Template.h"
 #include "ui/UIManager.h"
 
 #ifdef STAMPSHOP_HAS_SDL
@@ -39,6 +44,7 @@ namespace {
 
 constexpr const char* kFirstScene = "main";
 constexpr const char* kWindowIcon = "Textures/Splash/app_icon";
+constexpr double kCannotStartShown = 15.0;
 
 // Headless play that can still take pictures: fixed steps, no window events, no sound, and a
 // hidden offscreen renderer behind the render device.
@@ -164,6 +170,22 @@ void SetWindowIcon(engine::Engine& e) {
     e.backend().SetWindowIcon(*icon);
 }
 
+// The screen of a game that cannot start: what is wrong and where the log is, over everything.
+void ShowCannotStart(engine::Engine& e, const std::string& reason) {
+    const std::string logFile = e.platform().dataDir() + "/stampshop.log";
+    std::fprintf(stderr, "stampshop: the game cannot start: %s\n(the log: %s)\n", reason.c_str(), logFile.c_str());
+    try {
+        auto layout = e.resources().Load<engine::Template>("UI/CannotStart");
+        if (!layout) return;
+        engine::GameObject& screen = engine::Instantiate(*layout);
+        if (engine::Transform* t = screen.transform().Find("Message"))
+            if (auto* text = t->gameObject().GetComponent<engine::Text>())
+                text->SetText(reason + "\n\nThe log: " + logFile);
+    } catch (const std::exception& err) {
+        engine::log::Error(std::string("the cannot-start screen cannot be shown: ") + err.what());
+    }
+}
+
 bool ScriptTakesPictures(const std::vector<ScriptCommand>& commands) {
     for (auto& c : commands)
         if (std::holds_alternative<script::Screenshot>(c.action)) return true;
@@ -236,17 +258,25 @@ int RunGame(const Options& o) {
     if (!commands.empty()) runner = std::make_unique<ScriptRunner>(std::move(commands), host);
 
     long frames = 0;
+    // Once the game cannot start, the script stops and the message stays up for a while (in a
+    // window until it is closed, at most kCannotStartShown seconds; headless one frame).
+    std::optional<double> cannotStartUntil;
     while (true) {
-        if (runner) {
+        if (runner && !cannotStartUntil) {
             runner->BeforeFrame();
             if (runner->failed() || runner->quitRequested()) break;
         }
         e->Frame();
         ++frames;
-        if (runner) runner->AfterFrame(e->time().unscaledDeltaTime());
+        if (runner && !cannotStartUntil) runner->AfterFrame(e->time().unscaledDeltaTime());
         if (e->quitRequested()) break;
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && e->time().unscaledTime() + engine::kTimeEpsilon >= *o.seconds) break;
+        if (cannotStartUntil && e->time().unscaledTime() >= *cannotStartUntil) break;
+        if (const std::string* reason = Quillon::Core::CannotStartReason(); reason && !cannotStartUntil) {
+            ShowCannotStart(*e, *reason);
+            cannotStartUntil = e->time().unscaledTime() + (o.headless ? 0.0 : kCannotStartShown);
+        }
     }
     e->Quit();
     int status = 0;
@@ -261,6 +291,7 @@ int RunGame(const Options& o) {
         std::fprintf(stderr, "%s\n", runner->failure().c_str());
         status = 3;
     }
+    if (Quillon::Core::CannotStartReason()) status = 4;
     std::printf("stampshop: %ld frames, %.2f s, scene \"%s\"\n", frames, e->time().unscaledTime(),
                 e->scenes().activeScene().name().c_str());
     return status;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -163,6 +164,14 @@ std::vector<ScriptCommand> ParseScript(const std::string& text) {
 }
 
 std::vector<ScriptCommand> LoadScript(const std::string& file) {
+    // A folder would read as an empty script and a pipe could hold the start forever.
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status))
+        throw ScriptParseError(0, "the script " + file + " cannot be read: " +
+                                      (ec ? ec.message() : std::string("there is no such file")));
+    if (!std::filesystem::is_regular_file(status))
+        throw ScriptParseError(0, "the script " + file + " cannot be read: it is not a regular file");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ScriptParseError(0, "the script " + file + " cannot be read");
     std::ostringstream ss;

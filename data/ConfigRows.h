@@ -137,6 +137,8 @@ struct PCube {
         v.Text("mater_cube", mater_cube);
         v.Int("star_count", star_count);
         v.Int("cube_weight", cube_weight);
+        // A negative weight would take its share away from the kinds after it in the draw.
+        if (cube_weight < 0) v.Refuse("cube_weight", "must be 0 or more, not " + std::to_string(cube_weight));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "data/PlayerRecordFile.h"
 
 #include <limits>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -13,70 +14,125 @@ namespace {
 using ordered = nlohmann::ordered_json;
 using nlohmann::json;
 
-[[noreturn]] void Wrong(const std::string& where, const char* wanted, const json& v) {
-    throw PlayerRecordError("member " + where + " must be " + wanted + ", not " + engine::JsonKindName(v));
+constexpr const char* kReplaced = ": a new player's value is used";
+constexpr const char* kDropped = ": the entry is dropped";
+
+std::string Wrong(const std::string& where, const char* wanted, const json& v) {
+    return "member " + where + " must be " + wanted + ", not " + engine::JsonKindName(v);
 }
 
-// Fills fields from the members of one JSON object; missing members leave the field alone.
+// Reads members of one JSON object into fields. A member of the wrong kind leaves its field as
+// it is and returns the fault; a missing one leaves the field alone and is no fault.
 class MemberReader {
 public:
     MemberReader(const json& object, std::string where) : object_(object), where_(std::move(where)) {}
 
-    void Text(const char* name, std::string& field) const {
-        if (const json* v = Find(name)) {
-            if (v->is_null()) field.clear();
-            else if (v->is_string()) field = v->get<std::string>();
-            else Wrong(Where(name), "a text", *v);
-        }
-    }
-    void Int64(const char* name, int64_t& field) const {
-        if (const json* v = Find(name)) {
-            if (!v->is_number_integer() ||
-                (v->is_number_unsigned() && v->get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())))
-                Wrong(Where(name), "a 64-bit integer", *v);
-            field = v->get<int64_t>();
-        }
-    }
-    void Int(const char* name, int& field) const {
-        int64_t wide = field;
-        Int64(name, wide);
-        if (wide < std::numeric_limits<int32_t>::min() || wide > std::numeric_limits<int32_t>::max())
-            throw PlayerRecordError("member " + Where(name) + " is outside the 32-bit range: " + std::to_string(wide));
-        field = static_cast<int>(wide);
-    }
-    void Bool(const char* name, bool& field) const {
-        if (const json* v = Find(name)) {
-            if (!v->is_boolean()) Wrong(Where(name), "true or false", *v);
-            field = v->get<bool>();
-        }
-    }
-    template <class Item, class ReadItem>
-    void List(const char* name, std::vector<Item>& field, ReadItem readItem) const {
+    std::optional<std::string> Text(const char* name, std::string& field) const {
         const json* v = Find(name);
-        if (!v) return;
-        if (!v->is_array()) Wrong(Where(name), "an array", *v);
-        std::vector<Item> items;
-        for (size_t i = 0; i < v->size(); ++i) {
-            const json& element = (*v)[i];
-            const std::string at = Where(name) + "[" + std::to_string(i) + "]";
-            if (!element.is_object()) Wrong(at, "an object", element);
-            Item item;
-            readItem(MemberReader(element, at), item);
-            items.push_back(item);
-        }
-        field = std::move(items);
+        if (!v) return std::nullopt;
+        if (v->is_null()) field.clear();
+        else if (v->is_string()) field = v->get<std::string>();
+        else return Wrong(Where(name), "a text", *v);
+        return std::nullopt;
     }
-
-private:
+    std::optional<std::string> Int64(const char* name, int64_t& field) const {
+        const json* v = Find(name);
+        if (!v) return std::nullopt;
+        if (!v->is_number_integer() ||
+            (v->is_number_unsigned() && v->get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())))
+            return Wrong(Where(name), "a 64-bit integer", *v);
+        field = v->get<int64_t>();
+        return std::nullopt;
+    }
+    std::optional<std::string> Int(const char* name, int& field) const {
+        int64_t wide = field;
+        if (auto fault = Int64(name, wide)) return fault;
+        if (wide < std::numeric_limits<int32_t>::min() || wide > std::numeric_limits<int32_t>::max())
+            return "member " + Where(name) + " is outside the 32-bit range: " + std::to_string(wide);
+        field = static_cast<int>(wide);
+        return std::nullopt;
+    }
+    std::optional<std::string> Bool(const char* name, bool& field) const {
+        const json* v = Find(name);
+        if (!v) return std::nullopt;
+        if (!v->is_boolean()) return Wrong(Where(name), "true or false", *v);
+        field = v->get<bool>();
+        return std::nullopt;
+    }
+    // An entry's Id, which it cannot do without.
+    std::optional<std::string> Id(int& field) const {
+        if (!Find("Id")) return "member " + Where("Id") + " is missing";
+        return Int("Id", field);
+    }
+    bool Has(const char* name) const { return Find(name) != nullptr; }
     const json* Find(const char* name) const {
         auto it = object_.find(name);
         return it == object_.end() ? nullptr : &*it;
     }
     std::string Where(const char* name) const { return where_.empty() ? name : where_ + "." + name; }
 
+private:
     const json& object_;
     std::string where_;
 };
+
+class Salvage {
+public:
+    Salvage(const json& document, std::vector<std::string>& damage) : r_(document, ""), damage_(damage) {}
+
+    template <class T, class ReadMember>
+    void Member(T& field, const T& fresh, ReadMember read) {
+        if (auto fault = read(r_, field)) {
+            field = fresh;
+            damage_.push_back(*fault + kReplaced);
+        }
+    }
+    // readItem returns the entry's first fault; keep says whether a sound entry stays.
+    template <class Item, class ReadItem, class Keep>
+    void List(const char* name, std::vector<Item>& field, const std::vector<Item>& fresh, ReadItem readItem, Keep keep) {
+        const json* v = r_.Find(name);
+        if (!v) {
+            field = fresh;
+            return;
+        }
+        if (!v->is_array()) {
+            field = fresh;
+            damage_.push_back(Wrong(name, "an array", *v) + kReplaced);
+            return;
+        }
+        std::vector<Item> items;
+        for (size_t i = 0; i < v->size(); ++i) {
+            const json& element = (*v)[i];
+            const std::string at = std::string(name) + "[" + std::to_string(i) + "]";
+            if (!element.is_object()) {
+                damage_.push_back(Wrong(at, "an object", element) + kDropped);
+                continue;
+            }
+            Item item;
+            if (auto fault = readItem(MemberReader(element, at), item)) {
+                damage_.push_back(*fault + kDropped);
+                continue;
+            }
+            if (auto fault = keep(items, item, at)) {
+                damage_.push_back(*fault + kDropped);
+                continue;
+            }
+            items.push_back(item);
+        }
+        // A list of which nothing could be read is as good as missing.
+        if (items.empty() && !v->empty()) items = fresh;
+        field = std::move(items);
+    }
+
+private:
+    MemberReader r_;
+    std::vector<std::string>& damage_;
+};
+
+template <class Item>
+std::optional<std::string> KeepAll(const std::vector<Item>&, const Item&, const std::string&) {
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -106,43 +162,76 @@ std::string WritePlayerRecord(const UPlayer& p) {
     return out.dump(2) + "\n";
 }
 
-UPlayer ReadPlayerRecord(const std::string& text) {
+SalvagedRecord SalvagePlayerRecord(const std::string& text, const UPlayer& fresh) {
     json document;
     try {
-        document = json::parse(text);
-    } catch (const json::parse_error& e) {
+        document = engine::ParseJsonDocument(text, "the record");
+    } catch (const std::exception& e) {
         throw PlayerRecordError(std::string("not valid JSON (") + e.what() + ")");
     }
     if (!document.is_object())
         throw PlayerRecordError(std::string("the record must be a JSON object, not ") + engine::JsonKindName(document));
 
-    UPlayer p;
-    const MemberReader r(document, "");
-    r.Text("Id", p.Id);
-    r.Int64("LastLoginTime", p.LastLoginTime);
-    r.Int64("LastLogoutTime", p.LastLogoutTime);
-    r.Int64("LastUpdateTime", p.LastUpdateTime);
-    r.Int64("StartTime", p.StartTime);
-    r.List("StageList", p.StageList, [](const MemberReader& m, UStage& s) {
-        m.Int("Id", s.Id);
-        m.Bool("IsUnlock", s.IsUnlock);
-    });
-    r.List("PunchList", p.PunchList, [](const MemberReader& m, UPunch& u) {
-        m.Int("Id", u.Id);
-        m.Int("User", u.User);
-    });
-    r.Int("BrushLevel", p.BrushLevel);
-    r.Int("MaxStage", p.MaxStage);
-    r.Int("Level", p.Level);
-    r.Int("usedPunchId", p.usedPunchId);
-    r.List("LockPunchTimes", p.LockPunchTimes, [](const MemberReader& m, ULockPunch& l) {
-        m.Int("Id", l.Id);
-        m.Int("Times", l.Times);
-    });
-    r.Bool("Teaching", p.Teaching);
-    r.Bool("Sound", p.Sound);
-    r.Bool("Vibrate", p.Vibrate);
-    return p;
+    SalvagedRecord out{fresh, {}};
+    UPlayer& p = out.player;
+    Salvage s(document, out.damage);
+    auto text_ = [](const char* name) { return [name](const MemberReader& r, std::string& f) { return r.Text(name, f); }; };
+    auto int64 = [](const char* name) { return [name](const MemberReader& r, int64_t& f) { return r.Int64(name, f); }; };
+    auto int32 = [](const char* name) { return [name](const MemberReader& r, int& f) { return r.Int(name, f); }; };
+    auto flag = [](const char* name) { return [name](const MemberReader& r, bool& f) { return r.Bool(name, f); }; };
+
+    s.Member(p.Id, fresh.Id, text_("Id"));
+    s.Member(p.LastLoginTime, fresh.LastLoginTime, int64("LastLoginTime"));
+    s.Member(p.LastLogoutTime, fresh.LastLogoutTime, int64("LastLogoutTime"));
+    s.Member(p.LastUpdateTime, fresh.LastUpdateTime, int64("LastUpdateTime"));
+    s.Member(p.StartTime, fresh.StartTime, int64("StartTime"));
+    s.List(
+        "StageList", p.StageList, fresh.StageList,
+        [](const MemberReader& m, UStage& st) -> std::optional<std::string> {
+            if (auto f = m.Id(st.Id)) return f;
+            return m.Bool("IsUnlock", st.IsUnlock);
+        },
+        // One entry per stage: a second one for the same stage is dropped, its unlock kept.
+        [](std::vector<UStage>& kept, const UStage& st, const std::string& at) -> std::optional<std::string> {
+            for (UStage& earlier : kept) {
+                if (earlier.Id != st.Id) continue;
+                earlier.IsUnlock = earlier.IsUnlock || st.IsUnlock;
+                return "member " + at + " is a second entry for stage " + std::to_string(st.Id);
+            }
+            return std::nullopt;
+        });
+    s.List(
+        "PunchList", p.PunchList, fresh.PunchList,
+        [](const MemberReader& m, UPunch& u) -> std::optional<std::string> {
+            if (auto f = m.Id(u.Id)) return f;
+            return m.Int("User", u.User);
+        },
+        KeepAll<UPunch>);
+    s.Member(p.BrushLevel, fresh.BrushLevel, int32("BrushLevel"));
+    s.Member(p.MaxStage, fresh.MaxStage, int32("MaxStage"));
+    s.Member(p.Level, fresh.Level, int32("Level"));
+    s.Member(p.usedPunchId, fresh.usedPunchId, int32("usedPunchId"));
+    s.List(
+        "LockPunchTimes", p.LockPunchTimes, fresh.LockPunchTimes,
+        [](const MemberReader& m, ULockPunch& l) -> std::optional<std::string> {
+            if (auto f = m.Id(l.Id)) return f;
+            return m.Int("Times", l.Times);
+        },
+        KeepAll<ULockPunch>);
+    s.Member(p.Teaching, fresh.Teaching, flag("Teaching"));
+    s.Member(p.Sound, fresh.Sound, flag("Sound"));
+    s.Member(p.Vibrate, fresh.Vibrate, flag("Vibrate"));
+    return out;
+}
+
+UPlayer ReadPlayerRecord(const std::string& text) {
+    SalvagedRecord read = SalvagePlayerRecord(text, UPlayer());
+    if (!read.damage.empty()) {
+        std::string first = read.damage.front();
+        first = first.substr(0, first.rfind(": "));
+        throw PlayerRecordError(first);
+    }
+    return std::move(read.player);
 }
 
 }  // namespace Quillon::Core

@@ -4,11 +4,10 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -75,17 +74,39 @@ void ReplaceFileAtomically(const std::string& path, const std::string& text, con
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
-        if (ec) throw std::runtime_error("cannot look for " + path + ": " + ec.message());
-        return std::nullopt;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        Fail("cannot look for", path, errno);
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Fail("cannot open", path, errno);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw std::runtime_error("cannot read " + path);
-    return text.str();
+    // Without O_NONBLOCK a FIFO put in the file's place would hold the open (and the game) forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) Fail("cannot open", path, errno);
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        Fail("cannot look at", path, error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        const char* kind = S_ISDIR(info.st_mode) ? "a folder" : S_ISFIFO(info.st_mode) ? "a pipe" : "a special file";
+        throw std::runtime_error(path + " is not a regular file but " + std::string(kind));
+    }
+    std::string text;
+    char buffer[1 << 16];
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            Fail("cannot read", path, error);
+        }
+        if (n == 0) break;
+        text.append(buffer, size_t(n));
+    }
+    ::close(fd);
+    return text;
 }
 
 std::string KeepDamagedCopy(const std::string& path) {

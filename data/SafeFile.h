@@ -15,7 +15,8 @@ using BeforeReplaceHook = std::function<void(const std::string& tempPath)>;
 
 void ReplaceFileAtomically(const std::string& path, const std::string& text, const BeforeReplaceHook& hook = {});
 
-// The whole file, or nothing when it does not exist; throws when it exists but cannot be read.
+// The whole file, or nothing when it does not exist; throws when it exists but cannot be read
+// or is not a regular file (a folder, a pipe: never waited on).
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // Copies the file beside itself as "{path}.damaged-{UTC time stamp}" (with "-2", "-3" ... added

@@ -1,8 +1,9 @@
 // StageProxy: the player's stage unlock list kept in step with the stage table, and the stage
 // selected now (Stage, 1 until the map window picks one), whose row gives the board geometry
 // (stage_dis, max_hor, max_ver, ver_num). The player's Level picks the level content instead.
-// Failures throw std::runtime_error: two list entries for one stage in LoadStageData, and no
-// entry (or two) for the current stage in UnLockNextStage, which then changes and saves nothing.
+// Failures throw std::runtime_error: two list entries for one stage in LoadStageData (a record
+// read from the file never has them: the reader drops a second entry as damage), and no entry
+// (or two) for the current stage in UnLockNextStage, which then changes and saves nothing.
 #pragma once
 
 #include "core/ProxyBase.h"

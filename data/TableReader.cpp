@@ -58,6 +58,8 @@ public:
         field = v->get<std::string>();
     }
 
+    [[noreturn]] void Refuse(const char* name, const std::string& what) override { Fail(name, what); }
+
 private:
     const json* Member(const char* name) const {
         auto it = row_.find(name);

@@ -23,6 +23,9 @@ public:
     virtual void Int(const char* name, int& field) = 0;
     virtual void Float(const char* name, float& field) = 0;
     virtual void Text(const char* name, std::string& field) = 0;
+    // Refuses a value that read correctly but makes no sense for the row: a TableLoadError
+    // naming the table, the row and the field.
+    [[noreturn]] virtual void Refuse(const char* name, const std::string& what) = 0;
 };
 
 // Loads the text resource "Config/{tableName}" and calls readRow once per element, in order.

@@ -29,43 +29,68 @@ void UserManager::LoadUserData() {
     engine::log::Info(engine().platform().dataDir());
     const std::string path = SavePath();
     std::string text;
-    std::string damage;
     try {
         text = ReadWholeFile(path).value_or("");
     } catch (const std::exception& e) {
-        damage = e.what();
+        // The progress may well be intact behind a passing fault: keep the file exactly as it is.
+        mLeaveFileAlone = true;
+        engine::log::Error("player record " + path + " cannot be read (" + e.what() +
+                           "); playing on with a new player in memory; the file is left as it is and "
+                           "nothing is saved to it in this run");
+        CreateDefaultUser();
+        return;
     }
-    if (damage.empty() && !text.empty()) {
-        try {
-            mSelf = ReadPlayerRecord(text);
+    if (text.empty()) {
+        CreateDefaultUser();
+        MaybeChanged();
+        return;
+    }
+    SalvagedRecord read;
+    bool nothingRead = false;
+    try {
+        read = SalvagePlayerRecord(text, UPlayer());
+        if (read.damage.empty()) {
+            mSelf = std::move(read.player);
             return;
-        } catch (const PlayerRecordError& e) {
-            damage = e.what();
         }
+        // Members missing from a damaged record come from a new player, as the damaged ones do.
+        read = SalvagePlayerRecord(text, NewPlayer());
+    } catch (const std::exception& e) {
+        read = SalvagedRecord{NewPlayer(), {e.what()}};
+        nothingRead = true;
     }
-    if (!damage.empty()) {
-        std::string kept;
-        try {
-            kept = "kept a copy as " + KeepDamagedCopy(path);
-        } catch (const std::exception& e) {
-            kept = std::string("could not keep a copy: ") + e.what();
-        }
-        engine::log::Error("player record " + path + " holds no valid record (" + damage + "); " + kept +
-                           "; starting a new player");
+    std::string kept;
+    try {
+        kept = "kept a copy as " + KeepDamagedCopy(path);
+    } catch (const std::exception& e) {
+        // Without a copy the damaged file is the only one: it is not written over.
+        mLeaveFileAlone = true;
+        kept = std::string("could not keep a copy (") + e.what() + "), so the file is left as it is";
     }
-    CreateDefaultUser();
+    const size_t faults = read.damage.size();
+    std::string summary = read.damage.front();
+    if (faults > 1) summary += "; and " + std::to_string(faults - 1) + " more";
+    engine::log::Error("player record " + path + " holds no valid record (" + summary + "); " + kept + "; " +
+                       (nothingRead ? "starting a new player"
+                                    : "keeping the members that read correctly, the rest from a new player"));
+    if (!nothingRead)
+        for (const std::string& fault : read.damage) engine::log::Warning("player record " + path + ": " + fault);
+    mSelf = std::move(read.player);
     MaybeChanged();
 }
 
-void UserManager::CreateDefaultUser() {
+UPlayer UserManager::NewPlayer() const {
     UPlayer player;
     player.Id = engine().platform().deviceUniqueIdentifier();
-    mSelf = std::move(player);
+    return player;
 }
+
+void UserManager::CreateDefaultUser() { mSelf = NewPlayer(); }
 
 void UserManager::MaybeChanged() {
     UPlayer& player = Owner();
     player.LastLoginTime = Util::NowUnixTime();
+    if (mLeaveFileAlone) return;
     const std::string path = SavePath();
     try {
         ReplaceFileAtomically(path, WritePlayerRecord(player), mBeforeReplace);

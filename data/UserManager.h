@@ -4,7 +4,11 @@
 // changes the record calls it. The record is also saved when the application quits or goes to
 // the background, so the settings switches (which do not save) are not lost.
 // A file that holds no valid record is logged, kept beside it as "player.dt.damaged-{time}",
-// and a new player starts. A save that fails is logged; the record in memory stays as it is.
+// and what it still holds is salvaged (data/PlayerRecordFile.h): the members that read
+// correctly, the rest from a new player, each replaced member logged. A file that cannot be read
+// at all (no permission, an I/O error, not a regular file) is not damage: it is logged, a new
+// player plays on in memory, and the file is neither renamed nor written over for the rest of
+// the run. A save that fails is logged; the record in memory stays as it is.
 #pragma once
 
 #include <optional>
@@ -34,6 +38,8 @@ public:
 
     // The save file's full path.
     std::string SavePath() const;
+    // False for the rest of the run once the save file could not be read: it is left alone.
+    bool SavesToFile() const { return !mLeaveFileAlone; }
 
     // Runs after a save's temporary file is written and before it replaces the save; tests use
     // it to stand for a crash at that moment.
@@ -47,8 +53,11 @@ private:
     void LoadUserData();
     void CreateDefaultUser();
 
+    UPlayer NewPlayer() const;
+
     std::optional<UPlayer> mSelf;
     BeforeReplaceHook mBeforeReplace;
+    bool mLeaveFileAlone = false;
 };
 
 }  // namespace Quillon::Core

@@ -22,6 +22,7 @@
 #include "engine/ui/Selectable.h"
 #include "press/UI_LevelCom.h"
 #include "press/UI_Workshop.h"
+#include "screens/UI_Map.h"
 #include "screens/UI_QuitConfirm.h"
 #include "screens/UI_SetUp.h"
 #include "screens/UI_Stage.h"
@@ -65,17 +66,6 @@ bool ClickAsFinger(engine::Button* button) {
     return true;
 }
 
-// A shown button of one of these names anywhere in the window, or null.
-engine::Button* FindCloseButton(engine::GameObject& window) {
-    for (engine::Transform* t : window.transform().children()) {
-        engine::GameObject& g = t->gameObject();
-        if (g.name() == "m_BtnClose" || g.name() == "m_Close")
-            if (auto* b = g.GetComponent<engine::Button>(); b && g.activeInHierarchy()) return b;
-        if (engine::Button* b = FindCloseButton(g)) return b;
-    }
-    return nullptr;
-}
-
 // The open windows, the one drawn on top first: the front layer before the middle and the back,
 // and within a layer the later children over the earlier ones.
 std::vector<engine::GameObject*> WindowsTopFirst(const UIManager& ui) {
@@ -113,8 +103,7 @@ EscResult LeaveWindow(engine::GameObject& window) {
         return EscResult::Done;
     }
     if (name == "MapWnd") {
-        // The map has had no close button of its own: without one it closes by its name.
-        if (!ClickAsFinger(FindCloseButton(window))) ui.CloseWndBy("MapWnd");
+        if (auto* w = window.GetComponent<UI::UI_MapLogic>()) ClickAsFinger(w->m_BtnClose);
         return EscResult::Done;
     }
     if (name == "LevelComWnd") {

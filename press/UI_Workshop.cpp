@@ -20,9 +20,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/resources/Resources.h"
 #include "engine/scene/Instantiate.h"
-#include "engine/scene/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
@@ -44,8 +42,6 @@ using Core::RTCameraType;
 using Core::UIManager;
 
 namespace {
-
-constexpr const char* kLevelComLayout = "UI/Windows/LevelComWnd";
 
 engine::Slider* GetSlider(engine::GameObject* root, const std::string& path) {
     engine::GameObject* g = UIHelper::GetObject(root, path);
@@ -208,7 +204,6 @@ void UI_WorkshopLogic::OnInitContext() {
         m_speed_slider->SetMaxValue(float(row->need_cube));
         m_speed_slider->SetValue(0.0f);
     }
-    RaiseSettings();
 }
 
 void UI_WorkshopLogic::OpenHoldToPlay() {
@@ -225,13 +220,6 @@ void UI_WorkshopLogic::OpenCamera() {
         return;
     }
     Core::RTCamera::OpenCamera(RTCameraType::Workshop);
-}
-
-void UI_WorkshopLogic::RaiseSettings() {
-    // The settings window stays open under every screen; its button must stay over this
-    // window's full-screen picture (drawn under it, it would still take touches unseen).
-    UIManager& ui = UIManager::Instance();
-    if (ui.CheckWndOpened("SetUpWnd")) ui.OpenWndBy("SetUpWnd");
 }
 
 // --- Start, pause, leave -------------------------------------------------------------------------
@@ -490,18 +478,9 @@ void UI_WorkshopLogic::GameWin() {
     UIManager& ui = UIManager::Instance();
     ui.CloseWndBy("HoldToPlayWnd");  // an idle hint must not stay over the next screen
     ui.CloseWndBy("WorkshopWnd");
-    if (engine().resources().Exists(kLevelComLayout, typeid(engine::Template))) {
-        engine::log::Info("the level is won: on to the level-complete window \"LevelComWnd\"");
-        ui.OpenWndBy("LevelComWnd");
-        ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::LEVEL_COM_INIT, TaskCount);
-        return;
-    }
-    engine::log::Info(std::string("the level is won: there is no level-complete window yet (no \"") + kLevelComLayout +
-                      "\"), so back to the level-enter screen");
-    ui.CloseWndBy("LobbyWnd");
-    ui.OpenWndBy("LevelEnterWnd");
-    RaiseSettings();
-    ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::LEVEL_COM_CLOSR);
+    engine::log::Info("the level is won: on to the level-complete window \"LevelComWnd\"");
+    ui.OpenWndBy("LevelComWnd");
+    ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::LEVEL_COM_INIT, TaskCount);
 }
 
 // --- Desktop keys --------------------------------------------------------------------------------

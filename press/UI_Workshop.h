@@ -134,7 +134,6 @@ private:
     void OnInitContext();
     void OpenHoldToPlay();
     void OpenCamera();
-    void RaiseSettings();
     void SetStartBtn();
     void SetTimeCountdown();
     bool SpeedStepAllowed() const;

@@ -1,5 +1,6 @@
 #include "screens/MainEntry.h"
 
+#include "core/CannotStart.h"
 #include "core/Const.h"
 #include "ui/LoadingProxy.h"
 #include "core/PlatformSdks.h"
@@ -44,10 +45,18 @@ void MainEntry::OnStart() {
         Core::UIManager::Instance().Startup();
         // Left to the game to call, in this order: tables, the record (which reads the stage
         // table), the scene loader's hook (before the loading window's first scene load).
-        Core::TableManager::Instance().LoadTableData();
-        Core::UserManager::Instance().Startup();
-        Core::LoadSceneManager::Instance().Startup();
+        try {
+            Core::TableManager::Instance().LoadTableData();
+            Core::UserManager::Instance().Startup();
+            Core::LoadSceneManager::Instance().Startup();
+        } catch (const std::exception& e) {
+            // Without its tables or its record no screen of the game can work: the splash would
+            // wait for ever. Said on screen by the app, which then ends the run.
+            Core::ReportCannotStart(e.what());
+            return;
+        }
     }
+    if (Core::CannotStartReason()) return;
     FPS->SetActive(false);
     engine::log::Info(std::string(SocialSdk::Name()) + " 初始化!");
     SocialSdk::Init(&OnSocialReady);

@@ -17,6 +17,7 @@ void UI_LevelEnter::Init() {
     m_ButtonPanel = UIHelper::GetImage(&gameObject(), "m_ButtonPanel");
     m_Button = UIHelper::GetButton(&gameObject(), "m_ButtonPanel/m_Button");
     m_StartBtn = UIHelper::GetButton(&gameObject(), "m_ButtonPanel/m_StartBtn");
+    m_MapBtn = UIHelper::GetButton(&gameObject(), "m_MapBtn");
 }
 
 void UI_LevelEnterLogic::SetInterestNotify() { mNotificationList = {CLIENT_NOTIFI_ID::LEVEL_ENTER_ANIME_END}; }
@@ -29,6 +30,7 @@ void UI_LevelEnterLogic::Ready() {
 void UI_LevelEnterLogic::OnInitEvent() {
     UIHelper::AddButtonClick(m_Button, [this] { OnBtnClick(); });
     UIHelper::AddButtonClick(m_StartBtn, [this] { OnBtnClick(); });
+    UIHelper::AddButtonClick(m_MapBtn, [this] { OnMapClick(); });
 }
 
 void UI_LevelEnterLogic::OnInitContext() {
@@ -39,7 +41,9 @@ void UI_LevelEnterLogic::OnInitContext() {
 void UI_LevelEnterLogic::OpenCamera() { Core::RTCamera::OpenCamera(Core::RTCameraType::LevelEnter); }
 
 void UI_LevelEnterLogic::HandleNotification(const NotifyArgs& args) {
-    if (args.NotifyID == CLIENT_NOTIFI_ID::LEVEL_ENTER_ANIME_END && m_ButtonPanel) m_ButtonPanel->gameObject().SetActive(true);
+    if (args.NotifyID != CLIENT_NOTIFI_ID::LEVEL_ENTER_ANIME_END) return;
+    if (m_ButtonPanel) m_ButtonPanel->gameObject().SetActive(true);
+    if (m_MapBtn) m_MapBtn->gameObject().SetActive(true);
 }
 
 void UI_LevelEnterLogic::OnBtnClick() {
@@ -49,5 +53,7 @@ void UI_LevelEnterLogic::OnBtnClick() {
     ui.OpenWndBy("LobbyWnd");
     engine::log::Info(engine::Format("let work {0}", Core::UserManager::Instance().Owner().Level));
 }
+
+void UI_LevelEnterLogic::OnMapClick() { Core::UIManager::Instance().OpenWndBy("MapWnd"); }
 
 }  // namespace Quillon::UI

@@ -23,7 +23,15 @@ namespace Quillon::UI {
 void UI_Map::Init() {
     engine::GameObject* view = UIHelper::GetObject(&gameObject(), "m_ScrollView");
     m_ScrollView = view ? view->GetComponent<engine::ScrollRect>() : nullptr;
+    m_BtnClose = UIHelper::GetButton(&gameObject(), "m_BtnClose");
 }
+
+void UI_MapLogic::Ready() {
+    UIHelper::AddButtonClick(m_BtnClose, [this] { OnCloseClick(); });
+    InitMap();
+}
+
+void UI_MapLogic::OnCloseClick() { Core::UIManager::Instance().CloseWndBy("MapWnd"); }
 
 void UI_MapLogic::InitMap() {
     const auto* rows = Core::TableManager::Instance().GetPStageData();

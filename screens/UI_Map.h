@@ -3,6 +3,8 @@
 // the slot of the player's MaxStage. A slot's button selects that stage (StageProxy.Stage, which
 // gives the workshop its board geometry) and opens the stage window.
 //
+// The map's own close button ("m_BtnClose") leaves it for the screen it was opened from.
+//
 // The scroll position: the slot's anchored height plus the list's bottom margin over the content's
 // height, used only above 0.5 (else the list shows its bottom end); the game has always placed it
 // this way.
@@ -32,14 +34,16 @@ class UI_Map : public UIBase {
 public:
     void Init() override;
     engine::ScrollRect* m_ScrollView = nullptr;
+    engine::Button* m_BtnClose = nullptr;
 };
 
 class UI_MapLogic : public UI_Map {
 public:
     void SetInterestNotify() override { mNotificationList = std::vector<CLIENT_NOTIFI_ID>{}; }
-    void Ready() override { InitMap(); }
+    void Ready() override;
 
     void InitMap();
+    void OnCloseClick();
 
 private:
     engine::Sequence ScrollToSlot(float height);

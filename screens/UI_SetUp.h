@@ -2,7 +2,8 @@
 // vibration switch and a close button. The switches flip the player's Sound and Vibrate and show
 // their state with on and off pictures (Textures/SetUp). They change the record in memory; it
 // reaches the save file with the next save (the game also saves when it quits or goes to the
-// background).
+// background). The layout puts the window on the front root, so that the button stays over every
+// screen's full-screen 3D picture, however often the screens under it are opened again.
 #pragma once
 
 #include "ui/UIBase.h"

@@ -1,5 +1,6 @@
 #include "ui/LoadSceneManager.h"
 
+#include "core/CannotStart.h"
 #include "core/ExNotify.h"
 #include "core/Util.h"
 #include "engine/core/Engine.h"
@@ -11,6 +12,13 @@ namespace Quillon::Core {
 void LoadSceneManager::Startup() {
     SingletonForMono<LoadSceneManager>::Startup();
     engine().scenes().AddSceneLoaded(engine::Ref<engine::Object>(this), [this](engine::Scene& s) { OnSceneLoaded(s); });
+    // The loader's scenes lead to the game's first screen: without one of them it cannot start.
+    engine().scenes().AddSceneLoadFailed(engine::Ref<engine::Object>(this),
+                                         [this](const std::string& name, const std::string& error) {
+                                             if (name != "loading" && name != SceneName) return;
+                                             mAsync.reset();
+                                             ReportCannotStart("scene '" + name + "' " + error);
+                                         });
 }
 
 void LoadSceneManager::LoadScene(const std::string& sceneName) {

@@ -1,8 +1,8 @@
 // LoadSceneManager: changes the game's scene by way of the small scene "loading": LoadScene shows
 // "loading", which then loads the target in the background; in the second frame after that load
 // has completed the windows hear C_SCENE_LOADING_PROGRESS (1) and C_SCENE_LOAD_FINISHED, once.
-// A target that does not exist is logged by the engine, no notification is sent, and the game
-// stays in "loading".
+// A target (or "loading" itself) that does not exist or is broken is logged by the engine, no
+// notification is sent, and the game cannot start (core/CannotStart.h).
 #pragma once
 
 #include <memory>

@@ -7,6 +7,13 @@
 
 namespace Quillon::UI {
 
+void UIBase::VisitFields(engine::FieldVisitor& f) {
+    f.Enum("CustomFlag", CustomFlag);
+    if (!Core::UIManager::IsRootFlag(CustomFlag))
+        throw std::invalid_argument("field \"CustomFlag\": " + std::to_string(int(CustomFlag)) +
+                                    " is no window layer (1 back, 2 middle, 3 front)");
+}
+
 void UIBase::WakeUp() {
     OnMemberVars();
     SetInterestNotify();

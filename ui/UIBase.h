@@ -21,9 +21,10 @@ namespace Quillon::UI {
 
 class UIBase : public engine::Behaviour {
 public:
-    // The layer the window goes to; documents set it as "CustomFlag": 1 (back), 2, 3 (front).
+    // The layer the window goes to; documents set it as "CustomFlag": 1 (back), 2, 3 (front);
+    // any other number is an error of the layout.
     Core::UIManager::RootFlag CustomFlag = Core::UIManager::RootFlag::BACK;
-    void VisitFields(engine::FieldVisitor& f) override { f.Enum("CustomFlag", CustomFlag); }
+    void VisitFields(engine::FieldVisitor& f) override;
 
     void WakeUp();
     void Sleep();

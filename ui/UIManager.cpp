@@ -110,7 +110,13 @@ engine::GameObject* UIManager::OpenWnd(const std::string& name, bool& wasOpen) {
         case RootFlag::MIDDLE: layer = mRootB.get(); break;
         case RootFlag::BACK: layer = mRootA.get(); break;
     }
-    if (layer) window->transform().SetParent(&layer->transform(), false);
+    if (!layer) {
+        // Left where it was made, the window would be drawn by nothing and never be closed.
+        engine::Destroy(window);
+        throw std::runtime_error("window \"" + name + "\" cannot open: its CustomFlag " +
+                                 std::to_string(int(base->CustomFlag)) + " is no window layer (1 back, 2 middle, 3 front)");
+    }
+    window->transform().SetParent(&layer->transform(), false);
     window->transform().SetAsLastSibling();
     mExistMediators[name] = engine::Ref<engine::GameObject>(window);
     mAllMediators.push_back(name);

@@ -32,6 +32,7 @@ class UIManager : public SingletonForMono<UIManager> {
 public:
     // The layer a window is placed in (its window behaviour's CustomFlag).
     enum class RootFlag { BACK = 1, MIDDLE = 2, FRONT = 3 };
+    static bool IsRootFlag(RootFlag f) { return f == RootFlag::BACK || f == RootFlag::MIDDLE || f == RootFlag::FRONT; }
 
     // The window manager if one exists (never makes one), for tools such as scene dumps.
     static UIManager* Existing();

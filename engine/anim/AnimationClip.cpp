@@ -13,7 +13,9 @@ using nlohmann::json;
 
 glm::vec4 AnimCurve::Evaluate(float time) const {
     if (keys.empty()) return glm::vec4(0.0f);
-    if (time <= keys.front().time) return keys.front().value;
+    // Written so that a time that is no number (NaN) holds the first key instead of reaching the
+    // search below, which would find no key after it.
+    if (!(time > keys.front().time)) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
     auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                  [](float t, const AnimKey& k) { return t < k.time; });

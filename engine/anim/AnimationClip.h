@@ -12,7 +12,8 @@
 // Properties: position, rotation (local Euler degrees), scale (local; a number is uniform),
 // active, color. Keys are [time, value], linear in between (active steps), held before the first
 // and after the last. "length" defaults to the last key's time; "name" to the file's name.
-// Colour reaches whatever a colour setter registered for it handles (render and UI modules).
+// Colour reaches whatever a colour setter registered for it handles: a renderer's own material
+// copy (render module), a picture's or text's colour (UI module).
 #pragma once
 
 #include <functional>

@@ -183,7 +183,9 @@ void Animator::Evaluate(float dt) {
         double before = run.time;
         bool inclusive = run.entered;
         run.entered = false;
-        run.time += double(dt) * double(speed) * double(state->speed);
+        const double step = double(dt) * double(speed) * double(state->speed);
+        // A speed set to infinity from code would make the time no number for good.
+        if (std::isfinite(step)) run.time += step;
         if (run.time < 0.0) run.time = 0.0;
         double len = state->length();
         double norm = len > 0.0 ? run.time / len : 1.0;

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/AnimDocuments.h"
 #include "engine/anim/AnimationClip.h"
@@ -49,7 +50,8 @@ float Number(const json& j, const char* key, float fallback, const std::string& 
     auto it = j.find(key);
     if (it == j.end()) return fallback;
     if (it->is_boolean()) return it->get<bool>() ? 1.0f : 0.0f;
-    if (!it->is_number()) Fail(where, std::string("\"") + key + "\" must be a number");
+    if (!it->is_number() || !std::isfinite(it->get<float>()))
+        Fail(where, std::string("\"") + key + "\" must be a finite number");
     return it->get<float>();
 }
 

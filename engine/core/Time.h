@@ -4,7 +4,9 @@
 // all per-frame motion; unscaled time keeps running (sound plays on, for example).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <stdexcept>
 
 namespace engine {
 
@@ -15,7 +17,12 @@ public:
     double unscaledTime() const { return unscaled_; }
     float unscaledDeltaTime() const { return float(unscaledDelta_); }
     float timeScale() const { return scale_; }
-    void SetTimeScale(float s) { scale_ = s < 0.0f ? 0.0f : s; }
+    // A scale below 0 is 0; one that is no finite number is refused (std::invalid_argument): it
+    // would turn every scaled time after it into NaN.
+    void SetTimeScale(float s) {
+        if (!std::isfinite(s)) throw std::invalid_argument("the time scale must be a finite number");
+        scale_ = s < 0.0f ? 0.0f : s;
+    }
     uint64_t frameCount() const { return frames_; }
     // Longest real frame step that advances the clocks; longer stalls are cut to this.
     static constexpr double kMaxStep = 0.1;

@@ -4,7 +4,8 @@
 // the quad 1 x 1 in x-y facing -z; cylinder and sphere are 1 across, the cylinder 1 high along y).
 // Winding: a triangle seen from its front (the side its normal points to) runs counter-clockwise
 // on the screen, so GL's default front face and back-face culling apply as they are. Resource
-// paths "Meshes/Box" (and the bare names) give the same shared built-ins.
+// paths "Meshes/Box" (and the bare names) give the same shared built-ins; other meshes load from
+// files "Meshes/.../X.mesh.json" (RenderLoaders.h).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // MeshFilter: which mesh its object's renderer draws (and a mesh volume takes its box from).
 // Document field "mesh": a built-in shape name ("Box", "Cylinder", "Plane", "Sphere", "Quad") or a
-// mesh resource path ("Meshes/Box").
+// mesh resource path ("Meshes/Box", or a mesh file's "Meshes/Pieces/Star").
 #pragma once
 
 #include <memory>

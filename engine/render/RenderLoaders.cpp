@@ -1,6 +1,7 @@
 #include "engine/render/RenderLoaders.h"
 
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -165,6 +166,69 @@ std::shared_ptr<RenderTexture> LoadRenderTexture(const std::string& file) {
     return std::make_shared<RenderTexture>(side("width", 0, 1, 8192), side("height", 0, 1, 8192), side("depthBits", 24, 0, 32));
 }
 
+// A mesh file: "vertices", "normals" (one per vertex, [x, y, z] each), optional "uvs" ([u, v]
+// each) and "indices" (three per triangle). Every count, index and number is checked, so that a
+// damaged file names itself here rather than drawing garbage or reading past the vertex list.
+std::shared_ptr<Mesh> LoadMeshFile(const std::string& file, const std::string& path) {
+    json j = ReadJsonDocument(file);
+    if (!j.is_object())
+        throw ResourceError(file + ": a mesh document must be { \"vertices\": ..., \"normals\": ..., \"indices\": ... }");
+    static const std::set<std::string> known = {"vertices", "normals", "uvs", "indices"};
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (!known.count(it.key())) log::Warning(file + ": unknown key \"" + it.key() + "\" is ignored");
+    auto list = [&](const char* field, bool required) -> const json* {
+        auto it = j.find(field);
+        if (it == j.end()) {
+            if (required) throw ResourceError(file + ": a mesh needs \"" + field + "\"");
+            return nullptr;
+        }
+        if (!it->is_array()) Bad(file, field, "an array", *it);
+        return &*it;
+    };
+    // Entry i of a list of n-number arrays, as finite floats.
+    auto numbers = [&](const char* field, const json& item, size_t i, size_t n, float* out) {
+        std::string where = std::string(field) + "[" + std::to_string(i) + "]";
+        const char* expected = n == 3 ? "[x, y, z] of numbers" : "[u, v] of numbers";
+        if (!item.is_array() || item.size() != n) Bad(file, where, expected, item);
+        for (size_t k = 0; k < n; ++k) {
+            if (!item[k].is_number()) Bad(file, where, expected, item[k]);
+            out[k] = item[k].get<float>();
+            if (!std::isfinite(out[k])) throw ResourceError(file + ": \"" + where + "\" holds a number that is not finite");
+        }
+    };
+    const json& positions = *list("vertices", true);
+    const json& normals = *list("normals", true);
+    const json* uvs = list("uvs", false);
+    const json& indices = *list("indices", true);
+    if (normals.size() != positions.size())
+        throw ResourceError(file + ": \"normals\" has " + std::to_string(normals.size()) + " entries for " +
+                            std::to_string(positions.size()) + " vertices");
+    if (uvs && uvs->size() != positions.size())
+        throw ResourceError(file + ": \"uvs\" has " + std::to_string(uvs->size()) + " entries for " +
+                            std::to_string(positions.size()) + " vertices");
+    if (indices.empty()) throw ResourceError(file + ": a mesh needs at least one triangle in \"indices\"");
+    if (indices.size() % 3 != 0)
+        throw ResourceError(file + ": \"indices\" has " + std::to_string(indices.size()) +
+                            " entries, which is not three per triangle");
+    std::vector<Vertex> vertices(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i) {
+        Vertex& v = vertices[i];
+        numbers("vertices", positions[i], i, 3, &v.position.x);
+        numbers("normals", normals[i], i, 3, &v.normal.x);
+        v.uv = glm::vec2(0.0f);
+        if (uvs) numbers("uvs", (*uvs)[i], i, 2, &v.uv.x);
+    }
+    std::vector<uint32_t> triangles(indices.size());
+    for (size_t i = 0; i < indices.size(); ++i) {
+        const json& x = indices[i];
+        if (!x.is_number_integer() || x.get<int64_t>() < 0 || x.get<int64_t>() >= int64_t(vertices.size()))
+            throw ResourceError(file + ": \"indices[" + std::to_string(i) + "]\" must be a vertex number from 0 to " +
+                                std::to_string(int64_t(vertices.size()) - 1) + ", not " + x.dump());
+        triangles[i] = uint32_t(x.get<int64_t>());
+    }
+    return std::make_shared<Mesh>(LastPart(path), std::move(vertices), std::move(triangles));
+}
+
 }  // namespace
 
 void RegisterRenderLoaders(Engine&, Resources& resources) {
@@ -184,15 +248,17 @@ void RegisterRenderLoaders(Engine&, Resources& resources) {
     resources.RegisterLoader<RenderTexture>({".rendertexture.json"}, [](const std::string& file, const std::string&) {
         return LoadRenderTexture(file);
     });
-    // Built-in shapes have no file; their paths are the bare names and "Meshes/<name>". Mesh
-    // files do not exist (yet): the empty loader only says that a missing mesh is just absent.
+    // Built-in shapes have no file; their paths are the bare names and "Meshes/<name>". Any
+    // other mesh is a file "<path>.mesh.json".
     resources.RegisterBuiltins(typeid(Mesh), [](const std::string& path) -> std::shared_ptr<Resource> {
         std::string name = path.rfind("Meshes/", 0) == 0 ? path.substr(7) : path;
         for (const char* builtin : kBuiltinMeshes)
             if (name == builtin) return Mesh::Builtin(name);
         return nullptr;
     });
-    resources.RegisterLoader<Mesh>({}, [](const std::string&, const std::string&) { return nullptr; });
+    resources.RegisterLoader<Mesh>({".mesh.json"}, [](const std::string& file, const std::string& path) {
+        return LoadMeshFile(file, path);
+    });
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/scene/SceneLoader.h"
 
+#include <cstdint>
 #include <set>
 
 #include "engine/core/Component.h"
@@ -70,6 +71,9 @@ public:
     void Int(const char* name, int& v) override {
         if (const json* j = Member(name)) {
             if (!j->is_number_integer()) Wrong(name, "a whole number", *j);
+            const bool fits = j->is_number_unsigned() ? j->get<uint64_t>() <= uint64_t(INT32_MAX)
+                                                      : j->get<int64_t>() >= INT32_MIN && j->get<int64_t>() <= INT32_MAX;
+            if (!fits) Fail(Where(name), "the whole number " + j->dump() + " is outside the 32-bit range");
             if (!refs_) v = j->get<int>();
         }
     }
@@ -142,7 +146,16 @@ public:
         if (j->is_null()) { v.reset(); return; }
         if (!j->is_string()) Wrong(name, "a resource path", *j);
         std::string path = j->get<std::string>();
-        v = doc_.engine.resources().Load(path, type);
+        // A picture, a sound or another document that cannot be read is as good as missing: the
+        // object is built without it, which is all the game can do.
+        try {
+            v = doc_.engine.resources().Load(path, type);
+        } catch (const ResourceError& e) {
+            log::Error(Where(name) + ": the resource \"" + path + "\" cannot be read (" + e.what() +
+                       "); the field stays empty");
+            v.reset();
+            return;
+        }
         if (!v) log::Error(Where(name) + ": there is no resource \"" + path + "\"; the field stays empty");
     }
     void List(const char* name, ListAdapter& list) override {
@@ -232,7 +245,13 @@ void ReadComponent(Document& doc, GameObject& g, Component& c, const json& field
         b->SetEnabled(it->get<bool>());
     }
     JsonFields reader(doc, fields, where, false);
-    c.VisitFields(reader);
+    try {
+        c.VisitFields(reader);
+    } catch (const ResourceError&) {
+        throw;
+    } catch (const std::exception& e) {  // a component's own check of a value it read
+        Fail(where, e.what());
+    }
     reader.WarnUnknown();
     doc.pending.push_back(Document::Pending{&c, &fields, where});
     (void)g;
@@ -274,7 +293,7 @@ GameObject& BuildObject(Document& doc, const json& j, Transform* parent, const s
             int l = e.layers().Define(it->get<std::string>());
             if (l < 0) Fail(where, "no layer left for \"" + it->get<std::string>() + "\"");
             g->SetLayer(l);
-        } else if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) {
+        } else if (it->is_number_integer() && it->get<int64_t>() >= 0 && it->get<int64_t>() < 32) {
             g->SetLayer(it->get<int>());
         } else {
             Fail(where, "\"layer\" must be a layer name or a number from 0 to 31");

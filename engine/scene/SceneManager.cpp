@@ -38,14 +38,14 @@ void SceneManager::LoadScene(const std::string& name) { requested_ = name; }
 bool SceneManager::LoadSceneNow(const std::string& name) {
     std::string file = SceneFile(engine_, name);
     if (file.empty()) {
-        log::Error("scene '" + name + "' cannot be loaded: there is no Scenes/" + name + " document");
+        Failed(name, "cannot be loaded: there is no Scenes/" + name + " document");
         return false;
     }
     ParsedScene parsed;
     try {
         parsed = SceneLoader::ParseScene(file);
     } catch (const std::exception& e) {
-        log::Error("scene '" + name + "' cannot be loaded: " + e.what());
+        Failed(name, std::string("cannot be loaded: ") + e.what());
         return false;
     }
     return Replace(name, parsed);
@@ -53,7 +53,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
 
 std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(const std::string& name) {
     if (SceneFile(engine_, name).empty()) {
-        log::Error("scene '" + name + "' cannot be loaded: there is no Scenes/" + name + " document");
+        Failed(name, "cannot be loaded: there is no Scenes/" + name + " document");
         return nullptr;
     }
     auto op = std::make_shared<AsyncLoad>();
@@ -67,10 +67,12 @@ bool SceneManager::Replace(const std::string& name, const ParsedScene& parsed) {
     scenes_.clear();
     scenes_.push_back(std::make_unique<Scene>(name));
     active_ = scenes_.back().get();
+    std::string broken;
     try {
         SceneLoader::BuildScene(engine_, *active_, parsed);
     } catch (const std::exception& e) {
-        log::Error("scene '" + name + "' is broken: " + e.what());
+        broken = e.what();
+        log::Error("scene '" + name + "' is broken: " + broken);
     }
     auto listeners = listeners_;
     for (auto& l : listeners) {
@@ -80,7 +82,24 @@ bool SceneManager::Replace(const std::string& name, const ParsedScene& parsed) {
     listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
                                     [](const Listener& l) { return l.hasOwner && !l.owner; }),
                      listeners_.end());
+    // The empty scene stays active, as before; those who wait for the scene hear that it failed.
+    if (!broken.empty()) Failed(name, "is broken: " + broken, false);
     return true;
+}
+
+void SceneManager::Failed(const std::string& name, const std::string& error, bool logIt) {
+    if (logIt) log::Error("scene '" + name + "' " + error);
+    auto listeners = failListeners_;
+    for (auto& l : listeners) {
+        if (l.hasOwner && !l.owner) continue;
+        engine_.Guard("scene-load-failed handler", [&] { l.fn(name, error); });
+    }
+}
+
+void SceneManager::AddSceneLoadFailed(Ref<Object> owner,
+                                      std::function<void(const std::string&, const std::string&)> fn) {
+    bool has = bool(owner);
+    failListeners_.push_back(FailListener{std::move(owner), has, std::move(fn)});
 }
 
 void SceneManager::AddSceneLoaded(Ref<Object> owner, std::function<void(Scene&)> fn) {
@@ -102,9 +121,9 @@ void SceneManager::Step() {
                 op->progress_ = 0.5f;
                 op->stage_ = 1;
             } catch (const std::exception& e) {
-                log::Error("scene '" + op->name_ + "' cannot be loaded: " + e.what());
                 op->failed_ = true;
                 op->stage_ = 2;
+                Failed(op->name_, std::string("cannot be loaded: ") + e.what());
             }
         } else if (op->stage_ == 1) {
             auto parsed = std::move(op->parsed_);

@@ -56,12 +56,16 @@ public:
 
     // Called after a scene has become active; the owner tells when to stop calling.
     void AddSceneLoaded(Ref<Object> owner, std::function<void(Scene&)> fn);
+    // Called when a scene cannot be loaded (no document, a document that does not read, or one
+    // whose objects cannot be built), after the error is logged: the scene's name and what is wrong.
+    void AddSceneLoadFailed(Ref<Object> owner, std::function<void(const std::string&, const std::string&)> fn);
 
     // The frame loop's scene step.
     void Step();
 
 private:
     bool Replace(const std::string& name, const ParsedScene& parsed);
+    void Failed(const std::string& name, const std::string& error, bool logIt = true);
     Engine& engine_;
     std::vector<std::unique_ptr<Scene>> scenes_;  // loaded, not counting the persistent one
     std::unique_ptr<Scene> persistent_;
@@ -70,6 +74,8 @@ private:
     std::vector<std::shared_ptr<AsyncLoad>> async_;
     struct Listener { Ref<Object> owner; bool hasOwner; std::function<void(Scene&)> fn; };
     std::vector<Listener> listeners_;
+    struct FailListener { Ref<Object> owner; bool hasOwner; std::function<void(const std::string&, const std::string&)> fn; };
+    std::vector<FailListener> failListeners_;
 };
 
 }  // namespace engine

@@ -1,10 +1,14 @@
-// Registers the component types and resource loaders of the user-interface module.
+// Registers the component types and resource loaders of the user-interface module, and how an
+// animation's colour curve tints a picture or a text.
+#include "engine/anim/AnimationClip.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
@@ -38,6 +42,16 @@ void RegisterUIComponents() {
     r.Register<ContentSizeFitter>("ContentSizeFitter");
     r.Register<InputField>("InputField");
     r.Register<EventSystem>("EventSystem");
+    static bool tinting = false;
+    if (!tinting) {
+        tinting = true;
+        AnimationClip::AddColourSetter([](GameObject& g, const Color& c) {
+            auto* graphic = g.GetComponent<Graphic>();
+            if (!graphic) return false;
+            graphic->color = c;
+            return true;
+        });
+    }
 }
 
 void RegisterUILoaders(Engine& engine, Resources& resources) {

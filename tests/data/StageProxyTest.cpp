@@ -68,15 +68,17 @@ TEST_F(Stages, UnLockNextStageWithoutOneEntryForTheStageChangesAndSavesNothing) 
     EXPECT_EQ(SaveText(), before);
 }
 
-TEST_F(Stages, TwoSavedEntriesForOneStageFailTheStart) {
-    WriteSave(R"({"StageList": [{"Id": 2, "IsUnlock": true}, {"Id": 2, "IsUnlock": false}]})");
+// Such a record used to stop every start: now it is damage, salvaged like any other.
+TEST_F(Stages, TwoSavedEntriesForOneStageAreDamageTheDuplicateDroppedTheUnlockKept) {
+    WriteSave(R"({"Level": 5, "StageList": [{"Id": 2, "IsUnlock": false}, {"Id": 2, "IsUnlock": true}]})");
     LoadTables();
-    try {
-        Users().Startup();
-        FAIL() << "a doubled stage entry must fail";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("more than one entry for stage 2"), std::string::npos) << e.what();
-    }
+    ASSERT_NO_THROW(Users().Startup());
+    const auto& p = Users().Owner();
+    EXPECT_EQ(p.Level, 5);
+    EXPECT_EQ(p.StageList, (std::vector<UStage>{{2, true}, {1, true}, {3, false}}));  // one entry per stage
+    EXPECT_EQ(Save()["StageList"].size(), 3u);
+    EXPECT_TRUE(engine::log::Contains("StageList[1] is a second entry for stage 2"));
+    EXPECT_TRUE(engine::log::Contains("holds no valid record"));
 }
 
 }  // namespace

@@ -84,6 +84,38 @@ TEST_F(Tables, AValueOfTheWrongKindFailsTheLoadNamingTableRowAndField) {
     }
 }
 
+// Each of these once escaped the loader (an exception without the file's name, a stack overflow
+// in the message) or loaded and skewed the game (a negative weight in the board draw).
+TEST_F(Tables, NumbersOutOfRangeDeepRowsAndNegativeWeightsFailNamingFileAndRow) {
+    struct Case {
+        const char* table;
+        std::string rows;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"cfg_pstage", R"({"id": 1, "stage_dis": 1e400})", {"cfg_pstage.json: line 1, column", "1e400"}},
+        {"cfg_pstage", R"({"id": 1, "ver_num": -1e39})", {"cfg_pstage.json", "-1e39", "32-bit float"}},
+        {"cfg_pstage", R"({"id": 1, "tip": )" + std::string(60000, '[') + std::string(60000, ']') + "}",
+         {"cfg_pstage.json: line 1, column", "nest deeper than"}},
+        {"cfg_pcube", R"({"id": 1, "cube_weight": 5}, {"id": 4, "cube_weight": -3})",
+         {"cfg_pcube.json), row 1 (counting from 0), field \"cube_weight\" must be 0 or more, not -3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows.substr(0, 60));
+        WriteTable(c.table, c.rows);
+        std::string message;
+        try {
+            TableManager::Instance().LoadTableData();
+        } catch (const TableLoadError& e) {
+            message = e.what();
+        }
+        ASSERT_FALSE(message.empty());
+        for (const std::string& fragment : c.expected)
+            EXPECT_NE(message.find(fragment), std::string::npos) << fragment << " in " << message;
+        WriteTable(c.table, R"({"id": 1})");  // the next case starts from sound tables
+    }
+}
+
 TEST_F(Tables, AFileThatIsNoArrayOrNoJsonOrMissingFailsWithItsName) {
     WriteAsset("Config/cfg_pstage.json", R"({"id": 1})");
     EXPECT_NE(StageLoadError().find("must be a JSON array of rows, not an object"), std::string::npos);

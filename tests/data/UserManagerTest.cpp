@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "data/PlayerRecordFile.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+
+#include <sys/stat.h>
 
 using Quillon::Core::UPlayer;
 using Quillon::Core::UPunch;
@@ -144,6 +147,118 @@ TEST_F(Player, ADamagedSaveFileIsKeptLoggedAndANewPlayerStarts) {
         EXPECT_EQ(Read(copies[0]), c.text);
         EXPECT_NE(lines[0].find(copies[0]), std::string::npos) << "the log names the copy";
         EXPECT_EQ(Save()["Level"], 1);  // the new player is saved over it
+    }
+}
+
+// A damaged record keeps what still reads: each fault is logged, the rest comes from a new
+// player, and the stage list still has one entry per stage.
+TEST_F(Player, ADamagedRecordKeepsTheMembersThatReadCorrectly) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::string> logged;  // one warning line each
+        std::function<void(const UPlayer&)> check;
+    };
+    const Case cases[] = {
+        {"a fraction for the level", R"({"Id": "me", "Level": 9.0, "MaxStage": 3, "Sound": false})",
+         {"member Level must be a 64-bit integer, not a number with a fraction: a new player's value is used"},
+         [](const UPlayer& p) {
+             EXPECT_EQ(p.Level, 1);
+             EXPECT_EQ(p.Id, "me");
+             EXPECT_EQ(p.MaxStage, 3);
+             EXPECT_FALSE(p.Sound);
+         }},
+        {"a stage entry without its Id",
+         R"({"Level": 6, "StageList": [{"Id": 2, "IsUnlock": true}, {"IsUnlock": true}]})",
+         {"member StageList[1].Id is missing: the entry is dropped"},
+         [](const UPlayer& p) {
+             EXPECT_EQ(p.Level, 6);
+             EXPECT_EQ(p.StageList, (std::vector<UStage>{{2, true}, {1, true}, {3, false}}));
+         }},
+        {"two entries for one stage, the second unlocked",
+         R"({"Level": 4, "StageList": [{"Id": 1, "IsUnlock": true}, {"Id": 3, "IsUnlock": false},
+                                       {"Id": 3, "IsUnlock": true}]})",
+         {"member StageList[2] is a second entry for stage 3: the entry is dropped"},
+         [](const UPlayer& p) {
+             EXPECT_EQ(p.Level, 4);
+             EXPECT_EQ(p.StageList, (std::vector<UStage>{{1, true}, {3, true}, {2, false}}));
+         }},
+        {"a list that is no list and a level out of range",
+         R"({"PunchList": {"Id": 13}, "Level": 4294967296, "usedPunchId": 13})",
+         {"member PunchList must be an array, not an object: a new player's value is used",
+          "member Level is outside the 32-bit range: 4294967296: a new player's value is used"},
+         [](const UPlayer& p) {
+             EXPECT_EQ(p.PunchList, UPlayer().PunchList);
+             EXPECT_EQ(p.Level, 1);
+             EXPECT_EQ(p.usedPunchId, 13);
+         }},
+        {"a punch entry of the wrong kind among good ones",
+         R"({"PunchList": [{"Id": 13, "User": 1}, {"Id": 1, "User": "yes"}]})",
+         {"member PunchList[1].User must be a 64-bit integer, not a text: the entry is dropped"},
+         [](const UPlayer& p) { EXPECT_EQ(p.PunchList, (std::vector<UPunch>{{13, 1}})); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& old : DamagedCopies()) fs::remove(old);
+        Restart();
+        WriteSave(c.text);
+        const UPlayer& p = Start();
+        c.check(p);
+        EXPECT_EQ(p.Id.empty(), false);
+        ASSERT_EQ(engine::log::Matching("holds no valid record").size(), 1u);
+        for (const std::string& line : c.logged)
+            EXPECT_EQ(engine::log::Matching(SavePath() + ": " + line).size(), 1u) << line;
+        ASSERT_EQ(DamagedCopies().size(), 1u);
+        EXPECT_EQ(Read(DamagedCopies()[0]), c.text);
+        // What was salvaged is saved, and reads back as a sound record.
+        EXPECT_EQ(Quillon::Core::ReadPlayerRecord(SaveText()), p);
+    }
+}
+
+TEST_F(Player, ANumberBeyondADoubleIsDamageNotAFailedStart) {
+    WriteSave(R"({"Level": 1e400, "Sound": false})");
+    UPlayer* p = nullptr;
+    ASSERT_NO_THROW(p = &Start());
+    EXPECT_EQ(p->Level, 1);
+    const auto lines = engine::log::Matching("holds no valid record");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("line 1, column"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("1e400"), std::string::npos) << lines[0];
+    EXPECT_EQ(DamagedCopies().size(), 1u);
+}
+
+// A save file that cannot be read is no proof of damage: nothing is renamed or written over,
+// and a new player plays in memory for the rest of the run.
+TEST_F(Player, ASaveThatCannotBeReadIsLeftAloneForTheWholeRun) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& path) { fs::create_directory(path); }, "is not a regular file but a folder"},
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+         "is not a regular file but a pipe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        fs::remove_all(SavePath());
+        c.make(SavePath());
+        UPlayer& p = Start();
+        EXPECT_EQ(p.Level, 1);
+        const auto lines = engine::log::Matching("cannot be read");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(SavePath()), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+        EXPECT_FALSE(Users().SavesToFile());
+        p.Level = 3;
+        Users().MaybeChanged();
+        e().Quit();
+        EXPECT_FALSE(fs::is_regular_file(SavePath()));
+        EXPECT_FALSE(fs::exists(SavePath() + ".tmp"));
+        EXPECT_TRUE(DamagedCopies().empty());
+        EXPECT_FALSE(engine::log::Contains("holds no valid record"));
     }
 }
 

@@ -147,6 +147,64 @@ INSTANTIATE_TEST_SUITE_P(
                 {"\"range\"", "\"MinCount\""}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Children nested this deep used to overflow the stack of the recursive reader.
+std::string DeepChildren(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+    text += "{}";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text;
+}
+
+// The JSON reader's own limits, for templates and scenes alike: each fails naming the file and
+// what is wrong, and nothing half-built stays behind.
+TEST_F(Documents, DocumentsPastTheReadersLimitsFailNamingTheFile) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> mentions;
+    };
+    const Case cases[] = {
+        {"deep", DeepChildren(50000), {"line 1, column", "nest deeper than 100 levels"}},
+        {"huge_number", R"({"name": "A", "position": [1e400, 0, 0]})", {"line 1, column", "1e400"}},
+        {"beyond_float", R"({"name": "A", "components": [{"type": "Sample", "speed": 1e39}]})",
+         {"1e39", "32-bit float"}},
+        {"wide_int", R"({"name": "A", "components": [{"type": "Sample", "count": 4294967296}]})",
+         {"\"count\"", "outside the 32-bit range"}},
+        {"bad_utf8", "{\"name\": \"A\xC3\x28\"}", {"line 1, column", "UTF-8"}},
+        {"truncated", R"({"name": "A", "children": [{"name": "B")", {"line 1, column", "unexpected end of input"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = WriteAsset(std::string("Model/") + c.name + ".json", c.text);
+        try {
+            e().resources().Load<Template>(std::string("Model/") + c.name);
+            ADD_FAILURE() << "expected an error";
+        } catch (const ResourceError& err) {
+            const std::string msg = err.what();
+            EXPECT_NE(msg.find(file), std::string::npos) << msg;
+            for (auto& m : c.mentions) EXPECT_NE(msg.find(m), std::string::npos) << "missing '" << m << "' in " << msg;
+        }
+        EXPECT_EQ(EngineInternals::StagingScene(e()).roots().size(), 0u);
+    }
+    // A scene: the load is refused with the scene's file named, and the game goes on.
+    const std::string scene = WriteAsset("Scenes/deep.json", R"({"objects": [)" + DeepChildren(50000) + "]}");
+    EXPECT_FALSE(e().scenes().LoadSceneNow("deep"));
+    const auto lines = log::Matching("scene 'deep' cannot be loaded");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(scene), std::string::npos) << lines[0];
+    Frames(1);
+}
+
+TEST_F(Documents, DuplicateMembersTakeTheLastAndNestingWithinTheLimitReads) {
+    WriteAsset("Model/Twice.json", R"({"name": "A", "name": "B", "children": [{"name": "C"}]})");
+    auto t = e().resources().Load<Template>("Model/Twice");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->root().name(), "B");
+    WriteAsset("Model/Deep.json", DeepChildren(40));
+    EXPECT_TRUE(e().resources().Load<Template>("Model/Deep"));
+}
+
 TEST_F(Documents, UnknownFieldsAreIgnoredWithAWarning) {
     WriteAsset("Model/Typo.json", R"({"name": "A", "components": [{"type": "Sample", "cuont": 3}]})");
     ASSERT_TRUE(e().resources().Load<Template>("Model/Typo"));

@@ -63,6 +63,30 @@ TEST_F(Scenes, MissingSceneIsLoggedAndNothingChanges) {
     EXPECT_EQ(e().scenes().activeScene().name(), "first");
 }
 
+// Whoever waits for a scene hears when it cannot come: missing, unreadable, or not buildable.
+TEST_F(Scenes, EveryWayALoadFailsReachesTheFailureListenersWithTheReason) {
+    WriteAsset("Scenes/unreadable.json", R"({"objects": [)");
+    WriteAsset("Scenes/unbuildable.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+    std::vector<std::string> failed;
+    e().scenes().AddSceneLoadFailed({}, [&](const std::string& name, const std::string& error) {
+        failed.push_back(name + ": " + error);
+    });
+    EXPECT_EQ(e().scenes().LoadSceneAsync("nowhere"), nullptr);
+    EXPECT_FALSE(e().scenes().LoadSceneNow("unreadable"));
+    auto op = e().scenes().LoadSceneAsync("unbuildable");
+    Frames(2);
+    EXPECT_TRUE(op->isDone());
+    ASSERT_EQ(failed.size(), 3u);
+    EXPECT_NE(failed[0].find("nowhere: cannot be loaded: there is no Scenes/nowhere document"), std::string::npos);
+    EXPECT_NE(failed[1].find("unreadable: cannot be loaded: "), std::string::npos) << failed[1];
+    EXPECT_NE(failed[1].find("unreadable.json: line 1"), std::string::npos) << failed[1];
+    EXPECT_NE(failed[2].find("unbuildable: is broken: "), std::string::npos) << failed[2];
+    EXPECT_NE(failed[2].find("unknown component type \"Nope\""), std::string::npos) << failed[2];
+    EXPECT_EQ(log::Matching("scene 'unbuildable' is broken").size(), 1u);  // logged once
+    e().scenes().LoadSceneNow("first");
+    EXPECT_EQ(failed.size(), 3u);  // a load that works is no failure
+}
+
 TEST_F(Scenes, ListenerWithADestroyedOwnerIsNotCalled) {
     GameObject& owner = GameObject::Create("Owner");
     int calls = 0;

@@ -113,36 +113,6 @@ protected:
         });
         return out;
     }
-    // Stand-ins for the map, stage and level-complete layouts, with the widgets their windows use.
-    void WriteMapAndStage() {
-        WriteAsset("UI/Windows/MapWnd.json", R"({"name": "MapWnd", "layer": "UI",
-            "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "components": [{"type": "UI_MapLogic"}],
-            "children": [
-              {"name": "m_ScrollView", "layer": "UI", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
-               "components": [{"type": "ScrollRect", "content": {"ref": "m_ScrollView/Content"}}],
-               "children": [{"name": "Content", "layer": "UI", "rect": {"size": [800, 400]}}]}]})");
-        WriteAsset("UI/Windows/StageWnd.json", R"({"name": "StageWnd", "layer": "UI",
-            "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "components": [{"type": "UI_StageLogic"}],
-            "children": [{"name": "root", "layer": "UI", "rect": {"size": [800, 600]}, "components": [{"type": "Image"}],
-              "children": [
-                {"name": "m_txtStageName", "layer": "UI", "rect": {"size": [400, 80], "pos": [0, 200]}, "components": [{"type": "Text"}]},
-                {"name": "m_txtTarget", "layer": "UI", "rect": {"size": [400, 80], "pos": [0, 100]}, "components": [{"type": "Text"}]},
-                {"name": "m_txtTime", "layer": "UI", "rect": {"size": [400, 80], "pos": [0, 0]}, "components": [{"type": "Text"}]},
-                {"name": "m_BtnClose", "layer": "UI", "rect": {"size": [100, 100], "pos": [350, 250]},
-                 "components": [{"type": "Image"}, {"type": "Button"}]},
-                {"name": "m_BtnEnter", "layer": "UI", "rect": {"size": [300, 120], "pos": [0, -200]},
-                 "components": [{"type": "Image"}, {"type": "Button"}]}]}]})");
-    }
-    void WriteLevelCom() {
-        WriteAsset("UI/Windows/LevelComWnd.json", R"({"name": "LevelComWnd", "layer": "UI",
-            "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "components": [{"type": "UI_LevelComLogic"}],
-            "children": [
-              {"name": "m_BtnRec", "layer": "UI", "active": false, "rect": {"size": [300, 120], "pos": [0, -500]},
-               "components": [{"type": "Image"}, {"type": "Button"}]},
-              {"name": "m_Button", "layer": "UI", "rect": {"size": [100, 100], "pos": [400, 800]},
-               "components": [{"type": "Image"}, {"type": "Button"}]}]})");
-    }
-
     DesktopKeys* keys_ = nullptr;
 };
 
@@ -217,7 +187,6 @@ TEST_F(DesktopKeysTest, AWonLevelIsNotPausedByLeavingTheWindow) {
 // --- Esc ---------------------------------------------------------------------------------------
 
 TEST_F(DesktopKeysTest, EscWalksBackFromTheStageToTheMapToTheLevelEnterScreenWhichAsksFirst) {
-    WriteMapAndStage();
     Begin();
     LevelEnterScreen();
     ui().OpenWndBy("MapWnd");
@@ -243,10 +212,10 @@ TEST_F(DesktopKeysTest, EscWalksBackFromTheStageToTheMapToTheLevelEnterScreenWhi
 TEST_F(DesktopKeysTest, EscClosesTheSettingsPanelOnly) {
     Begin();
     LevelEnterScreen();
-    Click(*At("Canvas/RootA/SetUpWnd/m_SetUpButton"));
-    ASSERT_TRUE(At("Canvas/RootA/SetUpWnd/m_DiBan")->activeSelf());
+    Click(*At("Canvas/RootC/SetUpWnd/m_SetUpButton"));
+    ASSERT_TRUE(At("Canvas/RootC/SetUpWnd/m_DiBan")->activeSelf());
     Press("escape");
-    EXPECT_FALSE(At("Canvas/RootA/SetUpWnd/m_DiBan")->activeSelf());
+    EXPECT_FALSE(At("Canvas/RootC/SetUpWnd/m_DiBan")->activeSelf());
     EXPECT_TRUE(Open("SetUpWnd")) << "its button stays";
     EXPECT_FALSE(Open("QuitWnd"));
 }
@@ -273,7 +242,6 @@ TEST_F(DesktopKeysTest, EscLeavesAPausedLevelByTheLeaveButtonPastTheHint) {
 }
 
 TEST_F(DesktopKeysTest, EscOnTheLevelCompleteWindowWaitsForItsContinueButton) {
-    WriteLevelCom();
     Begin();
     ui().OpenWndBy("LobbyWnd");
     Frames(1);
@@ -304,7 +272,7 @@ TEST_F(DesktopKeysTest, QuitConfirmationNoGoesBackAndYesQuitsAsClosingTheGameWou
 
     Press("escape");
     ASSERT_TRUE(Open("QuitWnd"));
-    GameObject& gear = *At("Canvas/RootA/SetUpWnd/m_SetUpButton");
+    GameObject& gear = *At("Canvas/RootC/SetUpWnd/m_SetUpButton");
     EXPECT_NE(e().ui().Raycast(CenterOf(gear)), &gear) << "the question covers the screen under it";
     Click(*At("Canvas/RootC/QuitWnd/root/m_BtnYes"));
     EXPECT_TRUE(e().quitRequested());

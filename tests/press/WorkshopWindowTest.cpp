@@ -110,13 +110,15 @@ protected:
         Frames(1);
     }
     float timeScale() { return e().time().timeScale(); }
-    // Whether the open window is the last (topmost) of the back layer's live windows.
+    // Whether the open window is drawn last of all live windows (front layer first).
     bool DrawnOnTop(const std::string& name) {
         GameObject* w = ui().FindOpen(name);
-        const auto& layer = ui().RootA()->transform().children();
-        for (auto it = layer.rbegin(); it != layer.rend(); ++it) {
-            GameObject& g = (*it)->gameObject();
-            if (!g.destroyed() && ui().FindOpen(g.name()) == &g) return &g == w;
+        for (RectTransform* root : {ui().RootC(), ui().RootB(), ui().RootA()}) {
+            const auto& layer = root->transform().children();
+            for (auto it = layer.rbegin(); it != layer.rend(); ++it) {
+                GameObject& g = (*it)->gameObject();
+                if (!g.destroyed() && ui().FindOpen(g.name()) == &g) return &g == w;
+            }
         }
         return false;
     }
@@ -440,7 +442,7 @@ TEST_P(SpaceBar, HoldsGoThroughItsPressAndHoldWidget) {
     switch (c.setup) {
         case KeyCase::Setup::MidStroke: shared().is_click_go = false; break;
         case KeyCase::Setup::Paused: Click(W("m_BtnStart")); break;
-        case KeyCase::Setup::PanelOverGo: Click(*At("Canvas/RootA/SetUpWnd/m_SetUpButton")); break;
+        case KeyCase::Setup::PanelOverGo: Click(*At("Canvas/RootC/SetUpWnd/m_SetUpButton")); break;
         default: break;
     }
     Key("space", true);
@@ -538,23 +540,42 @@ TEST_F(WorkshopWindow, FromTheOrderButtonToARunningLevelWithTheSettingsButtonOnT
     EXPECT_EQ(ui().OpenWindows(), (std::vector<std::string>{"SetUpWnd", "LobbyWnd", "WorkshopWnd", "HoldToPlayWnd"}));
     EXPECT_EQ(Count(Id::WORKSHOP_ENTER_GAME), 1);
     EXPECT_EQ(TextOf("m_BtnStart/Text"), "PAUSE");
-    GameObject& gear = *At("Canvas/RootA/SetUpWnd/m_SetUpButton");
+    GameObject& gear = *At("Canvas/RootC/SetUpWnd/m_SetUpButton");
     EXPECT_EQ(e().ui().Raycast(CenterOf(gear)), &gear);
     EXPECT_TRUE(DrawnOnTop("SetUpWnd")) << "drawn over the workshop picture";
 }
 
+TEST_F(WorkshopWindow, TheHintLiesOverTheWorkshopAndATipOverEverything) {
+    Begin();
+    ui().OpenWndBy("SetUpWnd");
+    OpenWorkshop();
+    const auto& back = ui().RootA()->transform().children();
+    auto place = [&](const char* name) {
+        return std::find(back.begin(), back.end(), &ui().FindOpen(name)->transform()) - back.begin();
+    };
+    EXPECT_GT(place("HoldToPlayWnd"), place("WorkshopWnd"));
+    Logic().OnUpgradeClick(9.0f);  // past the top press level: a tip
+    ASSERT_TRUE(ui().CheckWndOpened("TipWnd"));
+    EXPECT_TRUE(DrawnOnTop("TipWnd"));
+    GameObject& gear = *At("Canvas/RootC/SetUpWnd/m_SetUpButton");
+    EXPECT_EQ(e().ui().Raycast(CenterOf(gear)), &gear) << "the tip takes no touch";
+    Frames(100);
+    EXPECT_FALSE(ui().CheckWndOpened("TipWnd"));
+    EXPECT_TRUE(DrawnOnTop("SetUpWnd"));
+}
+
 struct WinCase {
     const char* name;
-    bool levelComLayout;
+    bool standIn;  // a stand-in level-complete window; else the shipped one
 };
 void PrintTo(const WinCase& c, std::ostream* os) { *os << c.name; }
 
 class LevelWon : public WorkshopWindow, public ::testing::WithParamInterface<WinCase> {};
 
-TEST_P(LevelWon, TheWonLevelGoesOnToTheNextScreen) {
+TEST_P(LevelWon, TheWonLevelGoesOnToTheLevelCompleteWindow) {
     const WinCase& c = GetParam();
     Begin();
-    if (c.levelComLayout)  // a stand-in for the level-complete window of a later stage
+    if (c.standIn)
         WriteAsset("UI/Windows/LevelComWnd.json", R"({"name": "LevelComWnd",
             "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "components": [{"type": "UI_TipLogic"}]})");
     ui().OpenWndBy("SetUpWnd");
@@ -566,27 +587,23 @@ TEST_P(LevelWon, TheWonLevelGoesOnToTheNextScreen) {
     EXPECT_EQ(log::Matching("game level over true 4 1").size(), 1u);
     EXPECT_FALSE(ui().CheckWndOpened("WorkshopWnd"));
     EXPECT_FALSE(ui().CheckWndOpened("HoldToPlayWnd")) << "no hint over the next screen";
-    if (c.levelComLayout) {
-        EXPECT_TRUE(ui().CheckWndOpened("LevelComWnd"));
-        EXPECT_TRUE(ui().CheckWndOpened("LobbyWnd"));
-        EXPECT_EQ(Count(Id::LEVEL_COM_INIT), 1);
-        EXPECT_EQ(LastArg(Id::LEVEL_COM_INIT), "4");
-        EXPECT_EQ(Count(Id::LEVEL_COM_CLOSR), 0);
-        EXPECT_EQ(log::Matching("on to the level-complete window").size(), 1u);
-    } else {
-        EXPECT_FALSE(ui().CheckWndOpened("LobbyWnd"));
-        EXPECT_TRUE(ui().CheckWndOpened("LevelEnterWnd"));
-        EXPECT_EQ(Count(Id::LEVEL_COM_CLOSR), 1);
-        EXPECT_EQ(Count(Id::LEVEL_COM_INIT), 0);
-        EXPECT_EQ(log::Matching("back to the level-enter screen").size(), 1u);
-        EXPECT_TRUE(DrawnOnTop("SetUpWnd")) << "the settings button stays over the level-enter picture";
+    EXPECT_TRUE(ui().CheckWndOpened("LevelComWnd"));
+    EXPECT_TRUE(ui().CheckWndOpened("LobbyWnd"));
+    EXPECT_EQ(Count(Id::LEVEL_COM_INIT), 1);
+    EXPECT_EQ(LastArg(Id::LEVEL_COM_INIT), "4");
+    EXPECT_EQ(Count(Id::LEVEL_COM_CLOSR), 0);
+    EXPECT_EQ(log::Matching("on to the level-complete window").size(), 1u);
+    if (!c.standIn) {
         Frames(1);
-        EXPECT_TRUE(RTCamera::Get(RTCameraType::LevelEnter).Camera->enabled());
+        EXPECT_TRUE(RTCamera::Get(RTCameraType::LevelCom).Camera->enabled());
+        EXPECT_TRUE(DrawnOnTop("SetUpWnd")) << "the settings button stays over the level-complete picture";
+        GameObject& gear = *At("Canvas/RootC/SetUpWnd/m_SetUpButton");
+        EXPECT_EQ(e().ui().Raycast(CenterOf(gear)), &gear);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LevelWon, ::testing::Values(WinCase{"ToTheLevelCompleteWindow", true},
-                                                           WinCase{"BackToTheLevelEnterScreen", false}),
+INSTANTIATE_TEST_SUITE_P(Cases, LevelWon, ::testing::Values(WinCase{"ToAStandIn", true},
+                                                           WinCase{"ToTheShippedWindow", false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -64,10 +64,10 @@ TEST_F(Windows, SettingsSwitchesFlipTheRecordAndTheirPictures) {
     GameObject* panel = w.transform().Find("m_DiBan") ? &w.transform().Find("m_DiBan")->gameObject() : nullptr;
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->activeSelf());  // hidden until the settings button is pressed
-    Click(*At("Canvas/RootA/SetUpWnd/m_SetUpButton"));
+    Click(*At("Canvas/RootC/SetUpWnd/m_SetUpButton"));
     EXPECT_TRUE(panel->activeSelf());
 
-    GameObject& sound = *At("Canvas/RootA/SetUpWnd/m_DiBan/m_SoundButton");
+    GameObject& sound = *At("Canvas/RootC/SetUpWnd/m_DiBan/m_SoundButton");
     auto picture = [&](GameObject& b) { return b.GetComponent<Image>()->sprite->path(); };
     EXPECT_EQ(picture(sound), "Textures/SetUp/T_Sound");
     auto& ambience = GameObject::Create("Ambience").AddComponent<AudioSource>();
@@ -84,7 +84,7 @@ TEST_F(Windows, SettingsSwitchesFlipTheRecordAndTheirPictures) {
     EXPECT_EQ(ambience.volume, 1.0f);
     EXPECT_EQ(picture(sound), "Textures/SetUp/T_Sound");
 
-    GameObject& vibrate = *At("Canvas/RootA/SetUpWnd/m_DiBan/m_VibrateButton");
+    GameObject& vibrate = *At("Canvas/RootC/SetUpWnd/m_DiBan/m_VibrateButton");
     Click(vibrate);
     EXPECT_FALSE(owner().Vibrate);
     EXPECT_EQ(picture(vibrate), "Textures/SetUp/T_ZhengDong_A");
@@ -95,7 +95,7 @@ TEST_F(Windows, SettingsSwitchesFlipTheRecordAndTheirPictures) {
     e().Quit();
     EXPECT_NE(SavedFile().find("\"Vibrate\": false"), std::string::npos);
 
-    Click(*At("Canvas/RootA/SetUpWnd/m_DiBan/m_Close"));
+    Click(*At("Canvas/RootC/SetUpWnd/m_DiBan/m_Close"));
     EXPECT_FALSE(panel->activeSelf());
 }
 

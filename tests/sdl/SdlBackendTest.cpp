@@ -39,6 +39,7 @@ protected:
         options.vsync = false;
         options.audio = false;
         ASSERT_TRUE(InstallSdlBackend(e(), options));
+        sdl_test::PinLoadedLibraries();
         backend_ = dynamic_cast<SdlBackend*>(&e().backend());
         ASSERT_TRUE(backend_);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include "engine/render/RenderDevice.h"
 
 namespace sdl_test {
@@ -14,6 +17,16 @@ void UseOffscreenDrivers() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
+void PinLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0] == '/')
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);  // a reference never dropped
+            return 0;
+        },
+        nullptr);
+}
+
 std::unique_ptr<engine::SdlBackend> MakeHiddenBackend(int width, int height) {
     UseOffscreenDrivers();
     engine::SdlOptions options;
@@ -22,7 +35,9 @@ std::unique_ptr<engine::SdlBackend> MakeHiddenBackend(int width, int height) {
     options.hidden = true;
     options.vsync = false;
     options.audio = false;
-    return engine::SdlBackend::Create(options);
+    auto backend = engine::SdlBackend::Create(options);
+    PinLoadedLibraries();
+    return backend;
 }
 
 // The engine's own shapes: wound counter-clockwise seen from outside, as the device expects of

@@ -15,6 +15,10 @@
 namespace sdl_test {
 
 void UseOffscreenDrivers();
+// Keeps every library loaded so far in memory to the end of the process. The GL driver keeps
+// allocations of its own until it is unloaded; pinned, the leak checker of the sanitizer build
+// can name it (its suppression file names the driver only, so our own leaks still fail).
+void PinLoadedLibraries();
 // A hidden window of this size with a silent sound device; null if SDL cannot make one.
 std::unique_ptr<engine::SdlBackend> MakeHiddenBackend(int width = 540, int height = 960);
 

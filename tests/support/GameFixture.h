@@ -32,7 +32,7 @@ protected:
     void PointerMove(glm::vec2 screen);
     // Presses and releases the element one frame apart (a click, as a person makes one).
     void Click(engine::GameObject& element);
-    // The object at a path of names from a scene root ("Canvas/RootA/TipWnd"), or null.
+    // The object at a path of names from a scene root ("Canvas/RootA/LevelEnterWnd"), or null.
     engine::GameObject* At(const std::string& path);
 };
 

@@ -28,6 +28,7 @@ protected:
         for (const char* name : {"A", "B", "C", "EntryWnd"}) Layout(name, "[107000]");
         WriteAsset("UI/Windows/Front.json", Doc("ProbeWindow", "[]", 3));
         WriteAsset("UI/Windows/Broken.json", Doc("ProbeWindow", "[]", 1, true));
+        WriteAsset("UI/Windows/Astray.json", Doc("ProbeWindow", "[]", 4));  // no such layer
         WriteAsset("UI/Windows/Bare.json", R"({"name": "Bare", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}})");
         StartServices();
     }
@@ -135,7 +136,8 @@ TEST_F(LoadingProxyWithoutWindows, IsNamedWithItsNamespaceAndOnlyLogsBeforeTheWi
 TEST_F(WindowManager, BadLayoutsFailTheOpenClearlyAndRecordNothing) {
     struct Case { const char* name; const char* says; };
     for (const Case& c : {Case{"Nowhere", "there is no layout UI/Windows/Nowhere"},
-                          Case{"Bare", "carries no window behaviour"}}) {
+                          Case{"Bare", "carries no window behaviour"},
+                          Case{"Astray", "\"CustomFlag\": 4 is no window layer (1 back, 2 middle, 3 front)"}}) {
         try {
             ui().OpenWndBy(c.name);
             ADD_FAILURE() << c.name << " opened";

@@ -24,6 +24,7 @@ void AddUiPictures(std::vector<Picture>& out);      // UI/ and SetUp/
 void AddPiecePictures(std::vector<Picture>& out);   // JinDu/ and TouYing/
 void AddScenePictures(std::vector<Picture>& out);   // Scene/
 void AddSplashPictures(std::vector<Picture>& out);  // Splash/ and Hint/
+void AddResultPictures(std::vector<Picture>& out);  // UI/: the level-complete window and the map
 
 // The punched pieces: names as the tables use them, and each one's colour.
 struct PieceKind {
@@ -38,6 +39,10 @@ void PaintPieceToken(Image& img, const std::string& name, Color color, Vec2 cent
 
 // Shared pieces of the UI art, used by the splash and hint pictures as well.
 void PaintGoButton(Image& img, Vec2 centre, float radius);
+// A round glossy push button of that colour (outline, lip, lit face, gloss).
+void PaintRoundButton(Image& img, Vec2 centre, float radius, Color base, bool shadow = true);
+// A white glyph with a soft shade below it, for the face of a round button.
+void PaintGlyph(Image& img, const Sdf& shape, Color shade, float top, float bottom);
 // A cartoon hand with the index finger out; `angle` turns it (0: finger up).
 void PaintHand(Image& img, Vec2 wrist, float size, float angle);
 

@@ -365,6 +365,14 @@ void PaintGoButton(Image& img, Vec2 c, float r) {
              0.55f);
 }
 
+void PaintRoundButton(Image& img, Vec2 centre, float radius, Color base, bool shadow) {
+    RoundButton(img, centre, radius, base, shadow);
+}
+
+void PaintGlyph(Image& img, const Sdf& shape, Color shade, float top, float bottom) {
+    Glyph(img, shape, shade, top, bottom);
+}
+
 void PaintHand(Image& img, Vec2 wrist, float size, float angle) {
     const int w = img.width(), h = img.height();
     // The hand is drawn in its own frame: wrist at the origin, finger up (-y), one unit tall.

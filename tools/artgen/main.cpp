@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
 
     std::vector<Picture> pictures;
     AddUiPictures(pictures);
+    AddResultPictures(pictures);
     AddPiecePictures(pictures);
     AddScenePictures(pictures);
     AddSplashPictures(pictures);

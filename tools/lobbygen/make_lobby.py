@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the game scene "lobby" and what it uses: models (templates), materials and animations.
+"""Writes the game scene "lobby" and what it uses: models (templates), materials, meshes and
+animations.
 
     tools/lobbygen/make_lobby.py            # rewrite every file under assets/ it owns
     tools/lobbygen/make_lobby.py OUT_DIR    # write them below another folder instead of assets/
@@ -8,86 +9,25 @@
 Besides the documents it writes lobbygen.manifest.json, the list of them, into the folder; files
 the previous manifest there names and this run no longer writes are removed.
 
-The scene holds three areas far apart in x so that no camera sees another one: the level-enter
-street diorama at x 0, the workshop at x 100 and the level-complete packing table at x 200.
-Models are built from the engine's shapes (Box, Cylinder, Sphere, Quad, Plane); every number
-below is in metres (x right, y up, z away from the level-enter camera).
+The scene holds three areas far apart in x so that no camera sees another one: the workshop at
+the world's origin (workshop.py), the level-enter street diorama at x -100 and the level-complete
+packing table at x 100. Models are built from the engine's shapes (Box, Cylinder, Sphere, Quad,
+Plane) and the mesh files of meshgen.py; every number below is in metres (x right, y up, z away
+from the level-enter camera).
 """
 import argparse
-import json
 import math
 import os
+import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-ASSETS = os.path.join(ROOT, "assets")
-MANIFEST = "lobbygen.manifest.json"
-documents = {}  # path below the output folder -> text, in the order they are made
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-
-# --- output -----------------------------------------------------------------------------------
-
-def fmt(v, indent=0):
-    """JSON with short lists and small objects kept on one line, so that documents stay readable."""
-    flat = json.dumps(v, ensure_ascii=False, separators=(", ", ": "))
-    if len(flat) + indent <= 110 or not isinstance(v, (dict, list)):
-        return flat
-    pad = " " * (indent + 2)
-    if isinstance(v, list):
-        return "[\n" + ",\n".join(pad + fmt(x, indent + 2) for x in v) + "\n" + " " * indent + "]"
-    items = [pad + json.dumps(k) + ": " + fmt(x, indent + 2) for k, x in v.items()]
-    return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
-
-
-def write(rel, doc):
-    if rel in documents:
-        raise SystemExit(f"lobbygen: {rel} is made twice")
-    documents[rel] = fmt(doc) + "\n"
-
-
-def save(out):
-    """Writes every document below `out`, then the manifest; removes what the old one had extra."""
-    manifest = os.path.join(out, MANIFEST)
-    if os.path.isfile(manifest):
-        try:
-            with open(manifest, encoding="utf-8") as f:
-                old = [e["path"] for e in json.load(f)["files"]]
-        except (OSError, ValueError, KeyError, TypeError) as err:
-            print(f"lobbygen: {manifest} is not a manifest, no old files removed ({err})")
-            old = []
-        for rel in old:
-            below = not os.path.isabs(rel) and ".." not in rel.split("/")
-            if below and rel not in documents and os.path.isfile(os.path.join(out, rel)):
-                os.remove(os.path.join(out, rel))
-                print(f"lobbygen: removed {rel} (no longer written)")
-    for rel, text in documents.items():
-        path = os.path.join(out, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-    entries = ",\n".join("    " + json.dumps({"path": rel}, separators=(",", ":")) for rel in documents)
-    with open(manifest, "w", encoding="utf-8", newline="\n") as f:
-        f.write('{\n  "generator": "tools/lobbygen",\n  "files": [\n' + entries + "\n  ]\n}\n")
-
-
-def r(x):
-    """Rounds numbers for the documents (lists too)."""
-    if isinstance(x, (list, tuple)):
-        return [r(v) for v in x]
-    y = round(float(x), 4)
-    return int(y) if y == int(y) else y
-
+from docs import (ASSETS, ball, bead, box, camera, clip, cyl, documents, material, node, quad, r, save, shape,  # noqa: E402
+                  template, write)
+import workshop  # noqa: E402
 
 # --- materials --------------------------------------------------------------------------------
-
-def material(path, shader="Lit", color="#FFFFFF", texture=None, gloss=None):
-    doc = {"shader": shader, "color": color}
-    if texture:
-        doc["mainTexture"] = texture
-    if gloss is not None:
-        doc["floats"] = {"_Glossiness": gloss}
-    write(path + ".mat.json", doc)
-    return path
-
 
 LE = "Materials/LevelEnter/"
 M = {}
@@ -179,88 +119,20 @@ def mats():
     M["Chara/Moon"] = material("Character/Chara_Moon", color="#6A4FE0", gloss=0.5)
     M["Chara/Sun"] = material("Character/Chara_Sun", color="#FF9A1F", gloss=0.5)
 
-    # Workshop and level-complete placeholders (the furniture is shared).
-    def w(key, *a, **k):
-        M["Set/" + key] = material("Materials/Workshop/" + key, *a, **k)
-
+    # The level-complete room (the workshop has materials of its own, tools/lobbygen/workshop.py).
     def c(key, *a, **k):
         M["Set/" + key] = material("Materials/LevelCom/" + key, *a, **k)
 
-    w("Floor", color="#C99A6A", texture="Textures/Scene/wood")
-    w("WallBlue", color="#7DB8E8")
-    w("WallBlueLow", color="#4F86C6")
-    w("Skirting", color="#FFF4DD")
-    w("BenchTop", color="#E8C9A0", texture="Textures/Scene/board_wood")
-    w("BenchLeg", color="#FF8A1F", gloss=0.5)
-    w("PressFrame", color="#2E6BD6", gloss=0.6)
-    w("PressHead", color="#FFC21A", gloss=0.6)
-    w("PressDie", color="#E8F1FF", texture="Textures/Scene/metal", gloss=0.9)
-    w("Hazard", color="#2E3050")
-    w("Crate", color="#FFFFFF", texture="Textures/Scene/board_plastic")
+    c("Floor", color="#C99A6A", texture="Textures/Scene/wood")
+    c("Skirting", color="#FFF4DD")
+    c("BenchTop", color="#E8C9A0", texture="Textures/Scene/board_wood")
+    c("BenchLeg", color="#FF8A1F", gloss=0.5)
+    c("Crate", color="#FFFFFF", texture="Textures/Scene/board_plastic")
     c("WallPeach", color="#F7B48E")
     c("WallPeachLow", color="#E07F63")
     c("Cardboard", color="#C98A4B", gloss=0.1)
     c("CardboardDark", color="#A8703A", gloss=0.1)
     c("Tape", color="#FFE08A", gloss=0.6)
-
-
-# --- objects ----------------------------------------------------------------------------------
-
-def node(name, pos=None, rot=None, scale=None, comps=None, children=None, active=None, template=None):
-    o = {}
-    if template:
-        o["template"] = template
-    o["name"] = name
-    if active is not None:
-        o["active"] = active
-    if pos is not None and any(abs(v) > 1e-9 for v in pos):
-        o["position"] = r(pos)
-    if rot is not None and any(abs(v) > 1e-9 for v in rot):
-        o["rotation"] = r(rot)
-    if scale is not None:
-        o["scale"] = r(scale) if isinstance(scale, (list, tuple)) else r(scale)
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    return o
-
-
-def shape(name, mesh, mat, pos, scale, rot=None, children=None, active=None):
-    mats_ = mat if isinstance(mat, list) else [mat]
-    return node(name, pos, rot, scale,
-                [{"type": "MeshFilter", "mesh": mesh}, {"type": "MeshRenderer", "materials": mats_}],
-                children, active)
-
-
-def box(name, mat, pos, size, rot=None, children=None, active=None):
-    return shape(name, "Box", mat, pos, size, rot, children, active)
-
-
-def cyl(name, mat, pos, size, rot=None, children=None):
-    """A cylinder: size = (diameter x, height along its own y, diameter z)."""
-    return shape(name, "Cylinder", mat, pos, size, rot, children)
-
-
-def ball(name, mat, pos, size, rot=None, children=None):
-    return shape(name, "Sphere", mat, pos, size, rot, children)
-
-
-def bead(name, mat, pos, size):
-    """A speck of colour a few pixels wide on the phone (a flower, a knob): a cube turned onto its
-    corner reads as round at that size and costs a sixteenth of a sphere's triangles."""
-    return shape(name, "Box", mat, pos, [v * 0.8 for v in size], [45, 35, 0])
-
-
-def quad(name, mat, pos, size, rot=None, children=None):
-    """A picture facing -z (towards the level-enter camera)."""
-    s = list(size) + [1] if len(size) == 2 else size
-    return shape(name, "Quad", mat, pos, s, rot, children)
-
-
-def template(rel, root):
-    write(rel + ".json", root)
-    return rel
 
 
 # --- level-enter models -----------------------------------------------------------------------
@@ -604,17 +476,12 @@ def sky():
     return node("Backdrop", children=kids)
 
 
-def camera(name, pos, rot, kind, fov, background, extra=None):
-    comps = [
-        {"type": "Camera", "enabled": False, "depth": -2, "fieldOfView": fov, "nearClipPlane": 0.3,
-         "farClipPlane": 200, "backgroundColor": background},
-        {"type": "RTCamera", "CameraType": kind, "enableRT": True},
-        {"type": "AudioListener", "enabled": False},
-    ]
-    return node(name, pos, rot, comps=comps + (extra or []))
+# The three areas lie 100 apart in x: the workshop at the origin (its controller works in world
+# coordinates), the street to its left and the packing table to its right.
+LEVEL_ENTER_X = -100.0
+LEVEL_COM_X = 100.0
 
-
-# Placed in the level-enter root's space (the root sits at the world origin).
+# Placed in the level-enter root's space.
 LE_CAMERA_POS = [-5.0, 4.9, -16.5]
 LE_CAMERA_ROT = [15.0, 15.0, 0]
 LE_CAMERA_FOV = 44
@@ -668,7 +535,7 @@ def level_enter():
         ambience,
         cam,
     ]
-    return node("LevelEnter", comps=[controller], children=kids)
+    return node("LevelEnter", [LEVEL_ENTER_X, 0, 0], comps=[controller], children=kids)
 
 
 # --- workshop and level-complete placeholders ---------------------------------------------------
@@ -684,28 +551,6 @@ def room(wall, lower, width=12.0, depth=10.0):
     kids.append(box("BackRail", M["Set/Skirting"], [0, 1.22, depth / 2 - 0.13], [width, 0.08, 0.04]))
     kids.append(box("Skirting", M["Set/Skirting"], [0, 0.08, depth / 2 - 0.13], [width, 0.16, 0.04]))
     return kids
-
-
-def workbench():
-    w, d, top = 3.2, 1.5, 0.92
-    kids = [box("Top", M["Set/BenchTop"], [0, top, 0], [w, 0.12, d])]
-    for i, (x, z) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1))):
-        kids.append(box(f"Leg{i}", M["Set/BenchLeg"], [x * (w / 2 - 0.12), top / 2 - 0.03, z * (d / 2 - 0.12)],
-                        [0.12, top - 0.06, 0.12]))
-    kids.append(box("Shelf", M["Set/BenchTop"], [0, 0.25, 0], [w - 0.3, 0.05, d - 0.3]))
-    kids.append(box("Crate", M["Set/Crate"], [0.9, 0.43, 0.1], [0.7, 0.32, 0.6]))
-    # The press: a C frame standing on the bench, its head over the bed.
-    kids += [
-        box("PressBase", M["Set/PressFrame"], [0, top + 0.13, 0.2], [1.5, 0.14, 0.9]),
-        box("PressBed", M["Set/PressDie"], [0, top + 0.22, 0.0], [0.9, 0.04, 0.5]),
-        box("PressColumn", M["Set/PressFrame"], [0, top + 1.0, 0.55], [0.55, 1.7, 0.32]),
-        box("PressBeam", M["Set/PressFrame"], [0, top + 1.95, 0.2], [1.1, 0.38, 1.05]),
-        cyl("PressRod", M["Set/PressDie"], [0, top + 1.6, 0.0], [0.16, 0.4, 0.16]),
-        box("PressHead", M["Set/PressHead"], [0, top + 1.2, 0.0], [0.64, 0.42, 0.56]),
-        box("PressStripe", M["Set/Hazard"], [0, top + 1.2, -0.285], [0.64, 0.08, 0.01]),
-        cyl("PressDie", M["Set/PressDie"], [0, top + 0.93, 0.0], [0.36, 0.12, 0.36]),
-    ]
-    return template("Model/Workshop/Workbench", node("Workbench", children=kids))
 
 
 def packing_table():
@@ -747,19 +592,8 @@ def area_light(name):
         {"type": "Light", "kind": "Point", "color": "#FFF3E2", "intensity": 0.55, "range": 30}])
 
 
-def workshop_area():
-    return node("WorkshopArea", [100, 0, 0], children=room(M["Set/WallBlue"], M["Set/WallBlueLow"]) + [
-        node("Workbench", [0, 0, 1.2], template="Model/Workshop/Workbench"),
-        area_light("WorkshopLight"),
-        node("MachineSound", [0, 2.0, 1.2], comps=[
-            {"type": "AudioSource", "clip": "Sounds/MachineHumLoop", "loop": True, "playOnAwake": False,
-             "volume": 1.0, "spatialBlend": 0}]),
-        camera("WorkshopCamera", [0, 3.9, -6.2], [19, 0, 0], 4, 45, "#8EC9F0"),
-    ])
-
-
 def level_com_area():
-    return node("LevelComArea", [200, 0, 0], children=room(M["Set/WallPeach"], M["Set/WallPeachLow"]) + [
+    return node("LevelComArea", [LEVEL_COM_X, 0, 0], children=room(M["Set/WallPeach"], M["Set/WallPeachLow"]) + [
         node("PackingTable", [0, 0, 1.0], template="Model/LevelCom/PackingTable"),
         node("Box", [-0.25, 0.93, 0.95], template="Model/LevelCom/CardboardBox"),
         node("ItemSlot", [-0.25, 1.05, 0.95]),
@@ -785,10 +619,6 @@ def door_pos(slid, out):
 
 
 WHEELS = ("WheelFN", "WheelFF", "WheelRN", "WheelRF")
-
-
-def clip(name, length, curves, loop=False):
-    return {"kind": "AnimationClip", "name": name, "length": length, "loop": loop, "curves": curves}
 
 
 def animations():
@@ -882,7 +712,7 @@ CLIPS = [("DownClip", "PressDown"), ("UpClip", "PressUp"), ("loop", "MachineHumL
          ("Hand", "HandSquish"), ("Cheer", "Cheer"), ("Disappointment", "Groan")]
 
 
-def scene():
+def scene(fx):
     manager = {"type": "AudioManager"}
     for field, file in CLIPS:
         manager[field] = "Sounds/" + file
@@ -890,7 +720,7 @@ def scene():
     write("Scenes/lobby.json", {"objects": [
         node("AudioManager", comps=[manager]),
         level_enter(),
-        workshop_area(),
+        workshop.workshop_area(fx),
         level_com_area(),
     ]})
 
@@ -911,11 +741,11 @@ def main():
     street_lamp()
     hydrant()
     bench()
-    workbench()
     packing_table()
     cardboard_box()
     animations()
-    scene()
+    fx = workshop.models()
+    scene(fx)
     if args.list:
         print("\n".join(documents))
         return

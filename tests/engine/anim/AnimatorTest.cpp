@@ -2,6 +2,10 @@
 // the frozen clock, clip lengths, clip events, and broken controller documents.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -197,6 +201,41 @@ TEST_F(Animation, TimeScaleZeroFreezesStatesAndPose) {
     e().time().SetTimeScale(2.0f);
     Frames(1);
     EXPECT_NEAR(lid().localPosition().x, x + 2.0f / 60.0f, 1e-4f);
+}
+
+// A time that is no number used to read past the end of the key list.
+TEST_F(Animation, ACurveAtATimeThatIsNoNumberHoldsItsFirstKey) {
+    AnimCurve curve;
+    curve.property = AnimProperty::Position;
+    curve.keys = {{0.0f, glm::vec4(1.0f)}, {1.0f, glm::vec4(2.0f)}, {2.0f, glm::vec4(3.0f)}};
+    EXPECT_EQ(curve.Evaluate(std::nanf("")), glm::vec4(1.0f));
+    EXPECT_EQ(curve.Evaluate(std::numeric_limits<float>::infinity()), glm::vec4(3.0f));
+    EXPECT_EQ(curve.Evaluate(-std::numeric_limits<float>::infinity()), glm::vec4(1.0f));
+    EXPECT_EQ(curve.Evaluate(1.5f), glm::vec4(2.5f));
+}
+
+TEST_F(Animation, NonFiniteTimeScalesAndSpeedsAreRefusedWhereTheyComeIn) {
+    EXPECT_THROW(e().time().SetTimeScale(std::numeric_limits<float>::infinity()), std::invalid_argument);
+    EXPECT_THROW(e().time().SetTimeScale(std::nanf("")), std::invalid_argument);
+    EXPECT_EQ(e().time().timeScale(), 1.0f);  // unchanged
+    // A state speed beyond a float (it used to read as infinity) fails the document.
+    WriteAsset("Anim/Fast.json", R"({"kind": "AnimatorController", "states": [
+        {"name": "Go", "speed": 1e39, "clip": {"length": 1, "curves": [
+          {"path": "", "property": "position", "keys": [[0, [0, 0, 0]], [1, [1, 0, 0]]]}]}}]})");
+    try {
+        e().resources().Load<AnimatorController>("Anim/Fast");
+        ADD_FAILURE() << "expected an error";
+    } catch (const ResourceError& err) {
+        EXPECT_NE(std::string(err.what()).find("Fast.json"), std::string::npos) << err.what();
+        EXPECT_NE(std::string(err.what()).find("1e39"), std::string::npos) << err.what();
+    }
+    // Set from code, an infinite speed holds the pose instead of making it NaN.
+    Animator& a = Driver();
+    Frames(31);
+    const float x = a.transform().localPosition().x;
+    a.speed = std::numeric_limits<float>::infinity();
+    Frames(5);
+    EXPECT_EQ(a.transform().localPosition().x, x);
 }
 
 TEST_F(Animation, ClipsAreListedOnceInOrderWithTheirLengths) {

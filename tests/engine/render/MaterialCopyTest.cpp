@@ -1,6 +1,9 @@
 // A renderer's (and projector's) own material copies leave the shared material untouched.
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -8,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/ui/Image.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -112,6 +116,29 @@ TEST_F(MaterialCopies, ProjectorOwnCopyForTheShadowPicture) {
     EXPECT_EQ(p.material(), own);
     EXPECT_EQ(p.projectedTexture(), picture);
     EXPECT_EQ(shared->GetTexture("_ShadowTex"), nullptr);
+}
+
+TEST_F(MaterialCopies, ColourCurvesTintTheRenderersOwnCopyAndPictures) {
+    // A hand that flashes red, next to another hand drawn with the same material, and a picture.
+    WriteAsset("Anim/Flash.json", R"({ "states": [ { "name": "Flash", "clip": { "curves": [
+        { "path": "Hand", "property": "color", "keys": [[0, "#FFFFFF"], [1, "#FF0000"]] },
+        { "path": "Icon", "property": "color", "keys": [[0, [1, 1, 1, 1]], [1, [1, 1, 1, 0]]] } ] } } ] })");
+    GameObject& root = GameObject::Create("Root");
+    MeshRenderer& hand = Renderer("Hand");
+    MeshRenderer& other = Renderer("OtherHand");
+    hand.transform().SetParent(&root.transform());
+    GameObject& icon = GameObject::Create("Icon");
+    icon.transform().SetParent(&root.transform());
+    auto& image = icon.AddComponent<Image>();
+    auto& animator = root.AddComponent<Animator>();
+    animator.controller = e().resources().Load<AnimatorController>("Anim/Flash");
+    Frames(30);
+    ASSERT_NE(hand.sharedMaterial(), shared) << "the curve tints the renderer's own copy";
+    EXPECT_NEAR(hand.sharedMaterial()->color.g, 0.5f, 1e-3f);
+    EXPECT_NEAR(hand.sharedMaterial()->color.r, 1.0f, 1e-3f);
+    EXPECT_EQ(shared->color, Color(1, 1, 1, 1));
+    EXPECT_EQ(other.sharedMaterial(), shared);
+    EXPECT_NEAR(image.color.a, 0.5f, 1e-3f);
 }
 
 }  // namespace
