@@ -75,7 +75,12 @@ struct LevelSim::Listener {
                 }
                 break;
             case CLIENT_NOTIFI_ID::WORKSHOP_TOBLOOD: ++sim->bloods_; break;
-            case CLIENT_NOTIFI_ID::WORKSHOP_HINDER_ANIM: ++sim->obstacles_; break;
+            case CLIENT_NOTIFI_ID::WORKSHOP_HINDER_ANIM:
+                ++sim->obstacles_;
+                if (std::getenv("STAMPSHOP_LEVELSIM_TRACE"))
+                    std::fprintf(stderr, "  t=%.2f obstacle hit, count %d board %d at x %.2f\n", sim->engine_->time().time(), sim->count_,
+                                 sim->game_->currentCubeNum, sim->game_->pMouseCube ? sim->game_->pMouseCube->transform().position().x : 0.0f);
+                break;
             case CLIENT_NOTIFI_ID::WORKSHOP_GAME_OVER: sim->over_ = true; break;
             default: break;
         }
@@ -138,35 +143,40 @@ void LevelSim::Enter(int level, int pressId, uint64_t seed) {
     bus.SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_START_GAME);
 }
 
-// Would a stroke begun now (or, with `nextStroke`, the one the press begins after the stroke
-// under way) land on the hand or an obstacle? The board slides for at most the down-stroke
-// before a stroke begun now lands, and at most one whole cycle before the next one does.
-bool LevelSim::Danger(bool nextStroke) const {
+// Would a stroke that lands after the board has slid `slide` more land on the worker's hand or an
+// obstacle? (Volumes overlapping the head's x then, with a little margin.)
+bool LevelSim::Danger(float slide) const {
     if (!game_->goBrush) return false;
     float headLo = 0, headHi = 0;
     if (!XRange(*game_->goBrush, headLo, headHi)) {
-        headLo = headHi = game_->goBrush->transform().position().x;
+        // The head's volume is off between a contact and the top of the stroke: its last box.
+        headLo = lastHeadLo_;
+        headHi = lastHeadHi_;
     }
-    const PPunch* row = Quillon::Core::TableManager::Instance().GetPPunchByKey(game_->pBrush ? Quillon::Core::UserManager::Instance().Owner().usedPunchId : 0);
-    float reach = 0.05f;
-    // A stroke begun now lands after the down-stroke; the one after it, a whole cycle later.
-    if (row)
-        reach += row->cube_move_speed *
-                 (nextStroke ? row->BrushDownSpeed + row->BrushUpSpeed + row->BrushStopTime : row->BrushDownSpeed);
+    const float margin = 0.03f;
     for (const char* tag : {"hand", "Hinder"}) {
         for (engine::GameObject* g : engine::GameObject::FindGameObjectsWithTag(tag)) {
             if (!g->activeInHierarchy()) continue;
             float lo = 0, hi = 0;
             if (!XRange(*g, lo, hi)) continue;
-            // Still to come (or under the head now), and within one cycle's slide.
-            if (hi >= headLo - 0.01f && lo <= headHi + reach) {
-                if (std::getenv("STAMPSHOP_LEVELSIM_TRACE") && engine_->frame() % 300 == 0)
-                    std::fprintf(stderr, "  danger %s [%.2f %.2f] head [%.2f %.2f]\n", g->Path().c_str(), lo, hi, headLo, headHi);
-                return true;
-            }
+            if (hi >= headLo - margin && lo - slide <= headHi + margin) return true;
         }
     }
     return false;
+}
+
+// How far the board slides before the next landing: a stroke begun now lands after about 0.8 of
+// the down-stroke; the press's next stroke begins D + U + S after the last one began, and the
+// board stands still from the contact to the top of the down-stroke.
+float LevelSim::SlideBeforeLanding(bool strokeNow) const {
+    const PPunch* row =
+        Quillon::Core::TableManager::Instance().GetPPunchByKey(Quillon::Core::UserManager::Instance().Owner().usedPunchId);
+    if (!row) return 0.0f;
+    float v = std::max(row->cube_move_speed, boardSpeed_), d = row->BrushDownSpeed, u = row->BrushUpSpeed, s = row->BrushStopTime;
+    if (strokeNow) return v * 0.8f * d;
+    float e = float(engine_->time().time() - strokeBegan_);
+    float beforeNext = std::max(0.0f, d + u + s - std::max(e, d));
+    return v * (beforeNext + 0.8f * d);
 }
 
 void LevelSim::Hold() {
@@ -197,25 +207,29 @@ void LevelSim::Step(Player player) {
             if (!running) Hold();
         } else {
             bool was = held_;
-            if (held_ && running && Danger(true)) Release();
-            else if (!held_ || !running) {
+            CommonData& shared = CommonData::Instance();
+            if (lastClickGo_ && !shared.is_click_go) strokeBegan_ = engine_->time().time();
+            if (game_->goBrush) XRange(*game_->goBrush, lastHeadLo_, lastHeadHi_);
+            float x = game_->pMouseCube ? game_->pMouseCube->transform().position().x : lastX_;
+            bool still = std::abs(x - lastX_) < 1e-5f;
+            // A board still coming in moves faster than the slide.
+            boardSpeed_ = std::max(0.0f, (lastX_ - x) * 60.0f);
+            if (held_ && running) {
+                if (Danger(SlideBeforeLanding(false))) Release();
+            } else if (shared.is_click && shared.is_click_go) {
                 // A board that waits for GO with an obstacle under the first stroke cannot be
                 // started without the hit: after a second's look the player takes it.
-                bool still = !game_->pMouseCube || std::abs(game_->pMouseCube->transform().position().x - lastX_) < 1e-4f;
                 waited_ = still ? waited_ + 1 : 0;
-                if (!Danger(false) || waited_ > 60) Hold();
+                if (!Danger(SlideBeforeLanding(true)) || waited_ > 60) {
+                    Hold();
+                }
             }
+            lastClickGo_ = shared.is_click_go;
             if (game_->pMouseCube) lastX_ = game_->pMouseCube->transform().position().x;
             if (was != held_ && std::getenv("STAMPSHOP_LEVELSIM_TRACE"))
                 std::fprintf(stderr, "  t=%.2f %s count %d board %d\n", engine_->time().time(), held_ ? "hold" : "release", count_,
                              game_->currentCubeNum);
         }
-    }
-    if (std::getenv("STAMPSHOP_LEVELSIM_TRACE") && engine_->frame() % 300 == 0) {
-        CommonData& c = CommonData::Instance();
-        std::fprintf(stderr, "  t=%.2f state click %d go %d slide %d move %d running %d held %d blocks %u board %d run %d\n",
-                     engine_->time().time(), c.is_click, c.is_click_go, c.is_handmousecube_move_left, game_->is_mouse_move,
-                     game_->pBrush && game_->pBrush->is_run_brush, held_, game_->blocks(), game_->currentCubeNum, game_->GetIsRun());
     }
     engine_->Frame();
 }

@@ -12,7 +12,8 @@
 // - careless: holds GO throughout, pressing again only when the press has stopped (a board
 //   ended, the hand was hit, an obstacle stopped it).
 // A level past the last stage row draws its boards from the engine's random source, which Play
-// seeds from `seed` so that a drawn level can be replayed.
+// seeds from `seed` so that a drawn level can be replayed. STAMPSHOP_LEVELSIM_TRACE=1 in the
+// environment prints the careful player's holds and releases and every obstacle hit.
 #pragma once
 
 #include <cstdint>
@@ -71,7 +72,8 @@ public:
 
 private:
     struct Listener;
-    bool Danger(bool nextStroke) const;
+    bool Danger(float slide) const;
+    float SlideBeforeLanding(bool strokeNow) const;
     void Hold();
     void Release();
 
@@ -82,7 +84,10 @@ private:
     std::unique_ptr<Listener> listener_;
     bool held_ = false, over_ = false;
     int waited_ = 0;      // frames the careful player has watched a board stand still
-    float lastX_ = 0.0f;
+    float lastX_ = 0.0f, boardSpeed_ = 0.0f;
+    float lastHeadLo_ = 0.0f, lastHeadHi_ = 0.0f;
+    bool lastClickGo_ = true;
+    double strokeBegan_ = -1e9;
     int count_ = 0, punches_ = 0, bloods_ = 0, obstacles_ = 0;
 };
 
