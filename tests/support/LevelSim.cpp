@@ -154,15 +154,22 @@ bool LevelSim::Danger(float slide) const {
         headHi = lastHeadHi_;
     }
     const float margin = 0.03f;
-    for (const char* tag : {"hand", "Hinder"}) {
-        for (engine::GameObject* g : engine::GameObject::FindGameObjectsWithTag(tag)) {
-            if (!g->activeInHierarchy()) continue;
+    // The worker's right hand, and the obstacles of the board (its own subtree).
+    bool found = false;
+    auto look = [&](engine::GameObject& g, auto& self) -> void {
+        if (found || !g.activeInHierarchy()) return;
+        if (g.CompareTag("hand") || g.CompareTag("Hinder")) {
             float lo = 0, hi = 0;
-            if (!XRange(*g, lo, hi)) continue;
-            if (hi >= headLo - margin && lo - slide <= headHi + margin) return true;
+            if (XRange(g, lo, hi) && hi >= headLo - margin && lo - slide <= headHi + margin) {
+                found = true;
+                return;
+            }
         }
-    }
-    return false;
+        for (engine::Transform* c : g.transform().children()) self(c->gameObject(), self);
+    };
+    if (game_->Hand_R) look(*game_->Hand_R, look);
+    if (game_->goOriginPanel) look(*game_->goOriginPanel, look);
+    return found;
 }
 
 // How far the board slides before the next landing: a stroke begun now lands after about 0.8 of
