@@ -53,6 +53,7 @@ void BM_WorkshopFrame(benchmark::State& state) {
         }
         sim.Step(tuning::Player::Careless);
     }
+    if (sim.game().tfColliderParent) state.counters["markers"] = double(sim.game().tfColliderParent->transform().childCount());
     engine::log::ClearCaptured();
 }
 BENCHMARK(BM_WorkshopFrame)->Unit(benchmark::kMicrosecond);

@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
         int lost = 0;
         if (!summaryOnly) {
             std::printf("\npress %d\n\n", press);
-            std::printf("| level | boards | thresholds | careful count | careful stars | careless count | careless stars | careless hits (hand, obstacle) |\n");
-            std::printf("| --- | --- | --- | --- | --- | --- | --- | --- |\n");
+            std::printf("| level | boards | thresholds | careful count | careful stars | careless count | careless stars | careless hits (hand, obstacle) | careful hits (hand, obstacle) |\n");
+            std::printf("| --- | --- | --- | --- | --- | --- | --- | --- | --- |\n");
         }
         for (const auto& r : rows) {
             int k = r.drawnLevel ? 1 : 0;
@@ -73,10 +73,10 @@ int main(int argc, char** argv) {
             if (r.careless.thresholds != r.careful.thresholds) thresholds += " / " + Join(r.careless.thresholds);
             std::string boards = r.careful.boards;
             if (r.careless.boards != r.careful.boards) boards += " / " + r.careless.boards;
-            std::printf("| %s%d | %s | %s | %d | %d | %d | %d | %d, %d |\n", r.drawnLevel ? "drawn " : "",
+            std::printf("| %s%d | %s | %s | %d | %d | %d | %d | %d, %d | %d, %d |\n", r.drawnLevel ? "drawn " : "",
                         r.drawnLevel ? r.level - (rows.size() - drawn > 0 ? int(rows.size()) - drawn : 0) : r.level,
                         boards.c_str(), thresholds.c_str(), r.careful.count, r.careful.stars, r.careless.count,
-                        r.careless.stars, r.careless.bloods, r.careless.obstacles);
+                        r.careless.stars, r.careless.bloods, r.careless.obstacles, r.careful.bloods, r.careful.obstacles);
         }
         std::printf("\npress %d: stage rows %d: careful 3 stars on %d, careless 3 stars on %d, careless fewer stars on %d; "
                     "drawn levels %d: careful 3 stars on %d, careless 3 stars on %d, careless fewer stars on %d; "
