@@ -3,10 +3,10 @@
 
 Runs tuning_report (the headless careful and careless players) with the Star, Moon and Sun presses
 and three seeds over the stage rows as they are in assets/Config/cfg_pstage.json, takes each
-level's least careful count (in pieces of a one-piece press), then writes each row's `star_count` as
+level's second least careful count of the nine runs (in pieces of a one-piece press), then writes each row's `star_count` as
   first  = max(boards, 40 % of the careful count)
   second = 70 % of it
-  third  = the least careful count less one piece
+  third  = that count less one piece
 and prints the least-squares careful count of each board kind, from which the board kinds' star
 values (cfg_pcube `star_count`, the drawn levels' thresholds) are chosen.
   bench/tools/tune_stage_stars.py BUILD_DIR [--write]
@@ -27,7 +27,8 @@ SEEDS = [1, 2, 3]
 
 
 def careful_counts(build):
-    """Per level: the least careful count and the careless counts, in pieces of a one-piece press."""
+    """Per level: the second least careful count and the median careless count, in pieces of a
+    one-piece press."""
     counts = {}
     for press, per in PRESSES:
         for seed in SEEDS:
@@ -37,10 +38,11 @@ def careful_counts(build):
                 m = re.match(r"\| (\d+) \| [\d,]+ \| [\d,]+ \| (\d+) \| \d \| (\d+) \|", line)
                 if m:
                     careful, careless = int(m.group(2)) // per, int(m.group(3)) // per
-                    c = counts.setdefault(int(m.group(1)), [10**9, []])
-                    c[0] = min(c[0], careful)
+                    c = counts.setdefault(int(m.group(1)), [[], []])
+                    c[0].append(careful)
                     c[1].append(careless)
-    return {k: (v[0], sorted(v[1])[len(v[1]) // 2]) for k, v in counts.items()}
+    # The second least careful count: one unlucky run of the nine may miss the third star.
+    return {k: (sorted(v[0])[1], sorted(v[1])[len(v[1]) // 2]) for k, v in counts.items()}
 
 
 def main():
@@ -55,7 +57,7 @@ def main():
         second = min(third - 1, round(careful * 0.70))
         first = min(second - 1, max(boards, round(careful * 0.40)))
         row["star_count"] = f"{first},{second},{third}"
-        print(f"stage {row['id']}: least careful {careful}, median careless {careless} -> {row['star_count']}")
+        print(f"stage {row['id']}: careful {careful}, median careless {careless} -> {row['star_count']}")
     # Each board kind's careful count, least squares over the stage rows.
     kinds = sorted({int(b) for r in rows for b in r["cube_num"].split(",")})
     a = [[r["cube_num"].split(",").count(str(k)) for k in kinds] for r in rows]
