@@ -178,7 +178,7 @@ const Probe kProbes[] = {
      4, {"the game cannot start", "lobby.json", "unknown component type \"Nope\""}, false, RecordAsItWas},
     {"LayoutWithAWindowLayerThatIsNone",
      [](const auto& assets, const std::string&, std::string&) {
-         assets.Write("UI/Windows/SetUpWnd.json", Replaced(Shipped("UI/Windows/SetUpWnd.json"), "\"CustomFlag\": 1",
+         assets.Write("UI/Windows/SetUpWnd.json", Replaced(Shipped("UI/Windows/SetUpWnd.json"), "\"CustomFlag\": 3",
                                                            "\"CustomFlag\": 7"));
      },
      0, {"SetUpWnd.json", "CustomFlag", "7 is no window layer"}, true, RecordAsItWas},
@@ -196,9 +196,9 @@ const Probe kProbes[] = {
      0, {"pill.png", "not a PNG file", "the field stays empty"}, true, RecordAsItWas},
     {"BrokenSound",
      [](const auto& assets, const std::string&, std::string&) {
-         assets.Write("Sounds/MinibusArrive.wav", "RIFF but not a sound");
+         assets.Write("Sounds/StreetAmbienceLoop.wav", "RIFF but not a sound");
      },
-     0, {"MinibusArrive.wav", "not a WAV file", "the field stays empty"}, true, RecordAsItWas},
+     0, {"StreetAmbienceLoop.wav", "not a WAV file", "the field stays empty"}, true, RecordAsItWas},
     {"DamagedRecord",
      [](const auto&, const std::string& data, std::string&) {
          std::ofstream(data + "/player.dt", std::ios::trunc) << R"({"Id": "mine", "Level": 9.0, "Sound": false})";

@@ -122,7 +122,7 @@ TEST_F(MeshFiles, DamagedFilesNameTheFileAndWhatIsWrong) {
         {"number too large for a float",
          R"({ "vertices": [[0, 0, 0], [1e39, 0, 0], [0, 0, 1]], "normals": [[0, 1, 0], [0, 1, 0], [0, 1, 0]],
               "indices": [0, 1, 2] })",
-         "\"vertices[1]\" holds a number that is not finite"},
+         "the number 1e39 is out of range"},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Takes the README's workshop pictures in the real renderer (offscreen, so no display is needed):
+# the workshop scripts in scripts/automation, each from a fresh data folder at its level, with a
+# fixed seed and the headless fixed step so that every run shows the same moments.
+# Usage: scripts/screenshots.sh [OUT_DIR]   (default docs/screenshots; builds the game first)
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+OUT="$(realpath -m "${1:-$ROOT/docs/screenshots}")"
+"$ROOT/scripts/setup.sh" --target stampshop >/dev/null
+GAME="${BUILD_DIR:-$ROOT/build}/app/stampshop"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/shots" "$OUT"
+run() {  # LEVEL SCRIPT
+  local data="$work/data-$1"
+  mkdir -p "$data"
+  if [ "$1" -gt 1 ]; then echo "{\"Level\": $1}" > "$data/player.dt"; fi
+  (cd "$work" && SDL_VIDEODRIVER=offscreen "$GAME" --headless --seed 1 --log-level warning \
+      --data-dir "$data" --script "$ROOT/scripts/automation/$2")
+}
+run 1 workshop_moments.script
+run 3 workshop_reward.script
+run 5 workshop_obstacle.script
+cp "$work"/shots/*.png "$OUT/"
+ls "$work/shots"
