@@ -8,6 +8,7 @@
 
 #include "app/DemoScene.h"
 #include "app/Dump.h"
+#include "app/LevelFigures.h"
 #include "app/Script.h"
 #include "engine/EngineComponents.h"
 #include "engine/backend/Backend.h"
@@ -254,6 +255,7 @@ int RunGame(const Options& o) {
     if (!e->scenes().LoadSceneNow(o.scene.empty() ? kFirstScene : o.scene)) return 1;
 
     Host host(*e);
+    LevelFigures figures(*e);
     std::unique_ptr<ScriptRunner> runner;
     if (!commands.empty()) runner = std::make_unique<ScriptRunner>(std::move(commands), host);
 
