@@ -8,6 +8,7 @@
 
 #include "app/DemoScene.h"
 #include "app/Dump.h"
+#include "app/LevelFigures.h"
 #include "app/Script.h"
 #include "engine/EngineComponents.h"
 #include "engine/backend/Backend.h"
@@ -43,6 +44,7 @@ namespace app {
 namespace {
 
 constexpr const char* kFirstScene = "main";
+constexpr const char* kWindowIcon = "Textures/Splash/app_icon";
 constexpr double kCannotStartShown = 15.0;
 
 // Headless play that can still take pictures: fixed steps, no window events, no sound, and a
@@ -154,6 +156,21 @@ private:
     engine::Engine& e_;
 };
 
+void SetWindowIcon(engine::Engine& e) {
+    std::shared_ptr<engine::Texture> icon;
+    try {
+        icon = e.resources().Load<engine::Texture>(kWindowIcon);
+    } catch (const std::exception& err) {
+        engine::log::Warning(std::string("the window keeps the system's icon: ") + err.what());
+        return;
+    }
+    if (!icon) {
+        engine::log::Warning(std::string("the window keeps the system's icon: there is no picture ") + kWindowIcon);
+        return;
+    }
+    e.backend().SetWindowIcon(*icon);
+}
+
 // The screen of a game that cannot start: what is wrong and where the log is, over everything.
 void ShowCannotStart(engine::Engine& e, const std::string& reason) {
     const std::string logFile = e.platform().dataDir() + "/stampshop.log";
@@ -211,6 +228,8 @@ int RunGame(const Options& o) {
         sdl.height = o.windowHeight;
         if (!engine::InstallSdlBackend(*e, sdl)) {
             engine::log::Error("no window could be opened; playing on without one");
+        } else {
+            SetWindowIcon(*e);
         }
     } else if (wantPictures) {
         if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -236,6 +255,7 @@ int RunGame(const Options& o) {
     if (!e->scenes().LoadSceneNow(o.scene.empty() ? kFirstScene : o.scene)) return 1;
 
     Host host(*e);
+    LevelFigures figures(*e);
     std::unique_ptr<ScriptRunner> runner;
     if (!commands.empty()) runner = std::make_unique<ScriptRunner>(std::move(commands), host);
 

@@ -105,6 +105,22 @@ const Verb kVerbs[] = {
     {"quit", 0, 0, [](const Words&, int) -> Action { return Quit{}; }},
     {"background", 0, 0, [](const Words&, int) -> Action { return Background{true}; }},
     {"foreground", 0, 0, [](const Words&, int) -> Action { return Background{false}; }},
+    {"repeat", 1, 1,
+     [](const Words& a, int line) -> Action {
+         size_t used = 0;
+         long n = -1;
+         try {
+             n = std::stol(a[0], &used);
+         } catch (const std::logic_error&) {
+             used = 0;
+         }
+         if (used == 0 || used != a[0].size() || n < 0 || n > 100000)
+             throw ScriptParseError(line, "\"" + a[0] + "\" is not a count of rounds (0 to 100000)");
+         return Repeat{int(n)};
+     }},
+    {"until-active", 2, 2,
+     [](const Words& a, int line) -> Action { return UntilActive{a[0], DurationOf(a[1], line, "60s")}; }},
+    {"end", 0, 0, [](const Words&, int) -> Action { return End{}; }},
 };
 
 Words SplitWords(const std::string& line, int lineNo) {
@@ -149,6 +165,7 @@ Action MakeAction(const std::string& verb, const Words& args, int line) {
 
 std::vector<ScriptCommand> ParseScript(const std::string& text) {
     std::vector<ScriptCommand> out;
+    std::vector<size_t> open;  // blocks not yet closed, innermost last
     std::istringstream in(text);
     std::string line;
     int n = 0;
@@ -161,6 +178,21 @@ std::vector<ScriptCommand> ParseScript(const std::string& text) {
         std::string verb = std::move(words.front());
         words.erase(words.begin());
         out.push_back(ScriptCommand{n, MakeAction(verb, words, n)});
+        Action& a = out.back().action;
+        if (std::holds_alternative<Repeat>(a) || std::holds_alternative<UntilActive>(a)) {
+            open.push_back(out.size() - 1);
+        } else if (auto* end = std::get_if<End>(&a)) {
+            if (open.empty()) throw ScriptParseError(n, "\"end\" closes no repeat or until-active");
+            end->begin = open.back();
+            open.pop_back();
+            Action& opener = out[end->begin].action;
+            if (auto* r = std::get_if<Repeat>(&opener)) r->end = out.size() - 1;
+            else std::get<UntilActive>(opener).end = out.size() - 1;
+        }
+    }
+    if (!open.empty()) {
+        const ScriptCommand& c = out[open.back()];
+        throw ScriptParseError(c.line, "this block has no \"end\"");
     }
     return out;
 }
@@ -281,6 +313,52 @@ struct ScriptRunner::Step {
         r.WaitFrames(1);
         return false;
     }
+    bool operator()(const Repeat& c) {
+        if (c.count == 0) {
+            r.next_ = c.end + 1;
+            return true;
+        }
+        r.loops_.push_back(Loop{r.next_ - 1, c.count, r.framesRun_, r.secondsRun_, r.framesRun_});
+        return true;
+    }
+    bool operator()(const UntilActive& c) {
+        const size_t here = r.next_ - 1;
+        const bool running = !r.loops_.empty() && r.loops_.back().begin == here;
+        if (r.host_.IsActive(c.path)) {
+            if (running) r.loops_.pop_back();
+            r.next_ = c.end + 1;
+            return true;
+        }
+        if (!running) {
+            r.loops_.push_back(Loop{here, 0, r.framesRun_, r.secondsRun_, r.framesRun_});
+            return true;
+        }
+        Loop& loop = r.loops_.back();
+        const bool late = c.timeout.inFrames ? r.framesRun_ - loop.startFrame >= c.timeout.frames
+                                             : r.secondsRun_ - loop.startSeconds + engine::kTimeEpsilon >= c.timeout.seconds;
+        if (late) {
+            r.Fail(line, "\"" + c.path + "\" did not become active within " + DurationText(c.timeout));
+            return true;
+        }
+        loop.roundFrame = r.framesRun_;
+        return true;
+    }
+    bool operator()(const End& c) {
+        Loop& loop = r.loops_.back();
+        if (std::holds_alternative<Repeat>(r.commands_[c.begin].action)) {
+            if (--loop.left > 0) r.next_ = c.begin + 1;
+            else r.loops_.pop_back();
+            return true;
+        }
+        // until-active: test again before the next round; a round that took no frame waits one,
+        // so that the game gets the chance to change what is tested.
+        r.next_ = c.begin;
+        if (r.framesRun_ == loop.roundFrame) {
+            r.WaitFrames(1);
+            return false;
+        }
+        return true;
+    }
 
     std::optional<glm::vec2> Locate(const std::string& target) {
         std::string err;
@@ -308,6 +386,7 @@ ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, ScriptHost& host
 void ScriptRunner::Fail(int line, const std::string& what) {
     if (failure_.empty()) failure_ = "script:" + std::to_string(line) + ": " + what;
     pending_ = Pending{};
+    loops_.clear();
     next_ = commands_.size();
 }
 
@@ -366,6 +445,8 @@ void ScriptRunner::BeforeFrame() {
 void ScriptRunner::AfterFrame(double dt) {
     ++pending_.frames;
     pending_.seconds += dt;
+    ++framesRun_;
+    secondsRun_ += dt;
 }
 
 }  // namespace app

@@ -124,8 +124,26 @@ struct Background {
     bool away = true;
 };
 
+// Blocks (our extension), closed by `end` and nestable:
+// repeat N: the lines up to its `end`, N times (0 to 100000).
+// until-active PATH DURATION: the lines up to its `end`, round after round until the object at
+// PATH is active; tested before each round, so a met condition runs no round. Fails when the
+// duration of frames has passed since the first round began. A round costs at least one frame.
+struct Repeat {
+    int count = 0;
+    size_t end = 0;  // index of the block's `end` command
+};
+struct UntilActive {
+    std::string path;
+    Duration timeout;
+    size_t end = 0;
+};
+struct End {
+    size_t begin = 0;  // index of the command that opened the block
+};
+
 using Action = std::variant<Wait, Pointer, Key, TimeScale, Screenshot, Dump, WaitLog, ExpectLog, WaitActive,
-                            ExpectActive, ExpectText, Log, Quit, Background>;
+                            ExpectActive, ExpectText, Log, Quit, Repeat, UntilActive, End, Background>;
 
 }  // namespace script
 
@@ -199,10 +217,23 @@ private:
     void Press(glm::vec2 point, bool down);
     void WaitFrames(int frames);
 
+    // An open block: where it began, the rounds left (repeat), when its first round began and
+    // the frame its current round began (until-active).
+    struct Loop {
+        size_t begin = 0;
+        int left = 0;
+        int startFrame = 0;
+        double startSeconds = 0;
+        int roundFrame = 0;
+    };
+
     std::vector<ScriptCommand> commands_;
     ScriptHost& host_;
     size_t next_ = 0;
     Pending pending_;
+    std::vector<Loop> loops_;
+    int framesRun_ = 0;        // since the script began
+    double secondsRun_ = 0;    // unscaled, since the script began
     std::string failure_;
     bool quit_ = false;
 };

@@ -136,9 +136,11 @@ void UI_LevelComLogic::PlayVFX() {
     copy.AddComponent<DelayDestroy>().Init(2.0f, nullptr);
 }
 
-std::vector<int> UI_LevelComLogic::Thresholds() const {
+std::vector<int> UI_LevelComLogic::Thresholds() const { return ThresholdsFor(mWonLevel, UsedPunch().cube_count); }
+
+std::vector<int> UI_LevelComLogic::ThresholdsFor(int level, int cubeCount) {
     std::vector<int> thresholds;
-    if (const PStage* row = Core::TableManager::Instance().GetPStageByKey(mWonLevel)) {
+    if (const PStage* row = Core::TableManager::Instance().GetPStageByKey(level)) {
         thresholds = ParseThresholds(row->star_count);
     } else {
         // A drawn level: its own boards' star values, like a generated stage row.
@@ -155,7 +157,7 @@ std::vector<int> UI_LevelComLogic::Thresholds() const {
         }
     }
     // A press whose punch drops n pieces counts n times as much for the same play.
-    int perPunch = std::max(1, UsedPunch().cube_count);
+    int perPunch = std::max(1, cubeCount);
     for (int& t : thresholds) t *= perPunch;
     return thresholds;
 }

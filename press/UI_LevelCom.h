@@ -77,6 +77,9 @@ public:
 
     // The thresholds of the level just won (before its level was raised).
     std::vector<int> Thresholds() const;
+    // The thresholds of a level played with the press row `cubeCount` pieces a punch: its stage
+    // row's, or for a drawn level those of the boards recorded for it (SaveExcelManager).
+    static std::vector<int> ThresholdsFor(int level, int cubeCount);
 
     void OnBtnClick();
     void OnSoundClick();

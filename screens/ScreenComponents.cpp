@@ -10,6 +10,7 @@
 #include "screens/UI_Lobby.h"
 #include "screens/UI_Loading.h"
 #include "screens/UI_Map.h"
+#include "screens/UI_QuitConfirm.h"
 #include "screens/UI_SetUp.h"
 #include "screens/UI_Stage.h"
 #include "screens/UI_Tip.h"
@@ -31,6 +32,7 @@ void RegisterScreenComponents() {
     r.Register<UI::UI_MapItemCtrl>("UI_MapItemCtrl");
     r.Register<UI::UI_StageLogic>("UI_StageLogic");
     r.Register<UI::UI_LobbyLogic>("UI_LobbyLogic");
+    r.Register<UI::UI_QuitConfirmLogic>("UI_QuitConfirmLogic");
 }
 
 }  // namespace Quillon

@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "press/Brush.h"
+#include "press/DesktopKeys.h"
 #include "press/LevelCom.h"
 #include "press/Punch.h"
 #include "press/UI_LevelCom.h"
@@ -39,6 +40,7 @@ void RegisterWorkshopComponents() {
     r.Register<Logic::DragCube>("DragCube");
     r.Register<Logic::MoveUpDown>("MoveUpDown");
     r.Register<Logic::DebugCamera>("DebugCamera");
+    r.Register<DesktopKeys>("DesktopKeys");
 }
 
 }  // namespace Quillon

@@ -109,6 +109,10 @@ float AudioSystem::EffectiveVolume(const AudioSource& s) const {
 }
 
 void AudioSystem::Gains(const Voice& v, float& left, float& right) const {
+    if (muted_) {
+        left = right = 0.0f;
+        return;
+    }
     const AudioSource& s = *v.source.get();
     float g = EffectiveVolume(s) * v.volumeScale;
     float pan = 0.0f;

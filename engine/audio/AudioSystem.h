@@ -59,6 +59,12 @@ public:
 
     uint64_t framesMixed() const { return framesMixed_; }
 
+    // Every voice silenced (a game whose window was left), all going on as before: a clip that
+    // plays meanwhile ends on time, unheard. Each mix fades from the gains of the one before, so
+    // the silence comes and goes without a click.
+    void SetMuted(bool on) { muted_ = on; }
+    bool muted() const { return muted_; }
+
     // Volume of a source after mute, spatial blend and distance to the listener.
     float EffectiveVolume(const AudioSource& source) const;
 
@@ -102,6 +108,7 @@ private:
     uint64_t oneShotCount_ = 0;
     std::deque<OneShot> recentOneShots_;
     uint64_t framesMixed_ = 0;
+    bool muted_ = false;
     std::vector<float> buffer_;
 };
 

@@ -37,8 +37,14 @@ Canvas* RectTransform::rootCanvas() const {
 }
 
 UIRect RectTransform::rect() const {
-    glm::vec2 parentSize(0.0f);
-    if (RectTransform* p = parentRect()) parentSize = p->rect().size();
+    RectTransform* p = parentRect();
+    if (!p) return RectWithin(nullptr);
+    UIRect pr = p->rect();
+    return RectWithin(&pr);
+}
+
+UIRect RectTransform::RectWithin(const UIRect* parent) const {
+    glm::vec2 parentSize = parent ? parent->size() : glm::vec2(0.0f);
     glm::vec2 size = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
     glm::vec2 min = -pivot_ * size;
     return {min.x, min.y, size.x, size.y};
@@ -64,8 +70,9 @@ glm::vec2 RectTransform::anchoredPosition() const {
     return LocalXY() - (synced_ ? reference_ : ComputeReference());
 }
 
-void RectTransform::Sync() {
-    glm::vec2 r = ComputeReference();
+void RectTransform::Sync() { SyncTo(ComputeReference()); }
+
+void RectTransform::SyncTo(glm::vec2 r) {
     if (!synced_) {
         // First sight: the transform's current local position stands.
         reference_ = r;
@@ -83,8 +90,20 @@ void RectTransform::SyncChildren() {
 }
 
 void RectTransform::SyncTree() {
-    Sync();
-    SyncChildren();
+    RectTransform* p = parentRect();
+    if (!p) return SyncWithin(nullptr);
+    UIRect pr = p->rect();
+    SyncWithin(&pr);
+}
+
+void RectTransform::SyncWithin(const UIRect* parent) {
+    // As ComputeReference, from the parent's rectangle at hand (positions do not change sizes).
+    glm::vec2 reference(0.0f);
+    if (parent) reference = parent->min() + parent->size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
+    SyncTo(reference);
+    UIRect mine = RectWithin(parent);
+    for (Transform* c : transform().children())
+        if (auto* rt = c->gameObject().GetComponent<RectTransform>()) rt->SyncWithin(&mine);
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 p) {

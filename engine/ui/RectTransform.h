@@ -84,6 +84,11 @@ private:
     void SetLocalXY(glm::vec2 p);
     void Sync();
     void SyncChildren();
+    // The layout pass from the top down: each level hands its rectangle to its children, so that
+    // no rectangle is worked out again from the root for every descendant.
+    void SyncWithin(const UIRect* parent);
+    void SyncTo(glm::vec2 reference);
+    UIRect RectWithin(const UIRect* parent) const;
 
     glm::vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f}, sizeDelta_{100.0f};
     // The anchor reference point the local position was last placed from; anchoredPosition is

@@ -1,5 +1,7 @@
 #include "engine/ui/UISystem.h"
 
+#include <typeinfo>
+
 #include <algorithm>
 #include <functional>
 
@@ -107,13 +109,18 @@ struct HitVisitor final : CanvasVisitor {
 
 void LayoutWalk(GameObject& g, std::vector<ScrollRect*>& scrolls) {
     if (!g.activeInHierarchy()) return;
+    // This runs over every widget of every canvas each frame: the exact type is compared (none of
+    // the three has a subclass) because a failed cast walks each widget's whole class tree.
     for (size_t i = 0; i < g.components().size(); ++i) {
         Component* c = g.components()[i].get();
-        if (auto* fitter = dynamic_cast<ContentSizeFitter*>(c); fitter && fitter->isActiveAndEnabled()) fitter->Fit();
-        else if (auto* group = dynamic_cast<VerticalLayoutGroup*>(c); group && group->isActiveAndEnabled())
-            group->Arrange();
-        else if (auto* scroll = dynamic_cast<ScrollRect*>(c); scroll && scroll->isActiveAndEnabled())
-            scrolls.push_back(scroll);
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(ContentSizeFitter)) {
+            if (auto* fitter = static_cast<ContentSizeFitter*>(c); fitter->isActiveAndEnabled()) fitter->Fit();
+        } else if (type == typeid(VerticalLayoutGroup)) {
+            if (auto* group = static_cast<VerticalLayoutGroup*>(c); group->isActiveAndEnabled()) group->Arrange();
+        } else if (type == typeid(ScrollRect)) {
+            if (auto* scroll = dynamic_cast<ScrollRect*>(c); scroll && scroll->isActiveAndEnabled()) scrolls.push_back(scroll);
+        }
     }
     const auto& kids = g.transform().children();
     for (size_t i = 0; i < kids.size(); ++i) LayoutWalk(kids[i]->gameObject(), scrolls);

@@ -101,4 +101,26 @@ TEST_F(AppRun, HeadlessFromAnEmptyDataDirectoryReachesTheLevelEnterScreen) {
     EXPECT_TRUE(std::filesystem::exists(data_.path() + "/player.dt"));
 }
 
+// The desktop keys from a script, as a person at the keyboard: F1 shows the help and hides it,
+// Esc on the level-enter screen asks, Esc answers No, and Yes ends the run as closing the game
+// does (the rest of the script is never reached: a status of 3 would say it was).
+TEST_F(AppRun, ScriptedKeysShowTheHelpAndQuitThroughTheConfirmation) {
+    std::string script =
+        "wait-active Canvas/RootA/LevelEnterWnd 15s\n"
+        "key down f1\nkey up f1\n"
+        "expect-active HelpOverlay/Panel\n"
+        "key down f1\nkey up f1\n"
+        "expect-inactive HelpOverlay/Panel\n"
+        "key down escape\nkey up escape\n"
+        "expect-active Canvas/RootC/QuitWnd\n"
+        "key down escape\nkey up escape\n"
+        "expect-inactive Canvas/RootC/QuitWnd\n"
+        "key down escape\nkey up escape\n"
+        "click Canvas/RootC/QuitWnd/root/m_BtnYes\n"
+        "wait 2s\n"
+        "expect-log \"not reached\"\n";
+    EXPECT_EQ(Run(script, ""), 0);
+    EXPECT_EQ(engine::log::Matching("the player quits from the level-enter screen").size(), 1u);
+}
+
 }  // namespace

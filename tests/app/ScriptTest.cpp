@@ -1,4 +1,6 @@
 // The automation script language: parsing, and the runner against a fake app.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "app/Script.h"
@@ -51,7 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"hold A soon\n", 1, "\"soon\" is not a duration like 2.5s or 30f"},
         ParseCase{"quit now\n", 1, "\"quit\" takes 0 argument(s), not 1"},
         ParseCase{"wait 1f\nbackground 5s\n", 2, "\"background\" takes 0 argument(s), not 1"},
-        ParseCase{"expect-text P \"a\"b\n", 1, "a quoted word must be followed by a space"}));
+        ParseCase{"expect-text P \"a\"b\n", 1, "a quoted word must be followed by a space"},
+        ParseCase{"repeat 2\n  until-active P 5s\n    wait 1f\n  end\nend\n", 0, ""},
+        ParseCase{"wait 1f\nrepeat 2\nuntil-active P 5s\nend\n", 2, "this block has no \"end\""},
+        ParseCase{"repeat 1\nend\nend\n", 3, "\"end\" closes no repeat or until-active"},
+        ParseCase{"repeat -1\nend\n", 1, "\"-1\" is not a count of rounds"},
+        ParseCase{"repeat 2x\nend\n", 1, "\"2x\" is not a count of rounds"},
+        ParseCase{"until-active P soon\nend\n", 1, "\"soon\" is not a duration like 60s"}));
 
 TEST(ScriptParseResult, EachLineBecomesItsCommandWithItsLine) {
     auto c = ParseScript("# tour\n\nhold Canvas/A 2.5s\n  key up escape\nexpect-inactive Panel\nwait-log \"a b\" 30f\n");
@@ -221,6 +229,51 @@ TEST_F(ScriptRun, TimescaleAndQuit) {
     Run("timescale 0\nquit\nwait 10f\n");
     EXPECT_EQ(e().time().timeScale(), 0.0f);
     EXPECT_TRUE(runner_->quitRequested());
+}
+
+// Counts the space key's presses and, from the given one on, makes the fake app's "Panel" active.
+struct PanelAfterPresses : engine::Behaviour {
+    FakeHost* host = nullptr;
+    int presses = 0, activateAt = 0;
+    void OnFrame(float) override {
+        if (!engine().input().GetKeyDown("space")) return;
+        if (++presses >= activateAt) host->active.insert("Panel");
+    }
+};
+
+TEST_F(ScriptRun, RepeatRunsItsLinesThatManyTimesNestedOrNot) {
+    auto& probe = engine::GameObject::Create("Probe").AddComponent<MouseProbe>();
+    Frames(1);
+    Run("repeat 3\n  repeat 2\n    key down space\n    key up space\n  end\n  dump d.json\nend\n"
+        "repeat 0\n  dump never.json\nend\ndump last.json\n");
+    EXPECT_FALSE(runner_->failed()) << runner_->failure();
+    size_t downs = 0;
+    for (const auto& s : probe.seen) downs += s.rfind("space down", 0) == 0;
+    EXPECT_EQ(downs, 6u);
+    EXPECT_EQ(host_.dumps, (std::vector<std::string>{"d.json", "d.json", "d.json", "last.json"}));
+}
+
+TEST_F(ScriptRun, UntilActiveRunsRoundsTillTheObjectIsActiveAndTimesOutOtherwise) {
+    auto& probe = engine::GameObject::Create("Probe").AddComponent<PanelAfterPresses>();
+    probe.host = &host_;
+    probe.activateAt = 3;
+    Frames(1);
+    Run("until-active Panel 10s\n  key down space\n  key up space\nend\ndump after.json\n");
+    EXPECT_FALSE(runner_->failed()) << runner_->failure();
+    EXPECT_EQ(probe.presses, 3) << "no round after the panel turned active";
+    EXPECT_EQ(host_.dumps, (std::vector<std::string>{"after.json"}));
+
+    // Already active: no round at all, and no frame spent.
+    EXPECT_EQ(Run("until-active Panel 10s\n  dump never.json\nend\n"), 0);
+    EXPECT_EQ(host_.dumps.size(), 1u);
+
+    // Never active, and a round that waits for nothing: it still ends, on its timeout, a frame a round.
+    host_.active.clear();
+    probe.activateAt = 1000;
+    int frames = Run("wait 2f\nuntil-active Panel 20f\n  log \"round\"\nend\n");
+    EXPECT_EQ(runner_->failure(), "script:2: \"Panel\" did not become active within 20 frames");
+    EXPECT_GE(frames, 22);
+    EXPECT_LE(frames, 24);
 }
 
 }  // namespace

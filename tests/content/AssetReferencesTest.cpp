@@ -13,6 +13,8 @@
 #include "data/UserManager.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/resources/JsonDocument.h"
@@ -22,6 +24,7 @@
 #include "engine/ui/SkeletonData.h"
 #include "support/GameFixture.h"
 #include "support/EngineFixture.h"
+#include "workshop/DebugCamera.h"
 
 namespace fs = std::filesystem;
 
@@ -106,6 +109,22 @@ TEST_F(AssetReferences, EverySceneBuildsWithWhatItNames) {
             if (line.level != engine::LogLevel::Info) problems += line.text + "\n";
         EXPECT_TRUE(loaded) << name;
         EXPECT_EQ(problems, "") << name;
+    }
+}
+
+// The free-flying camera turns with the mouse only after the player's key: no shipped scene may
+// carry one switched on, or the street would swing away under the first drag.
+TEST_F(AssetReferences, NoSceneCarriesAnEngagedDebugCamera) {
+    for (const auto& path : PathsUnder("Scenes", ".json")) {
+        const std::string name = path.substr(std::string("Scenes/").size());
+        ASSERT_TRUE(e().scenes().LoadSceneNow(name)) << name;
+        e().Frame(1.0 / 60);
+        e().ForEachLoadedObject([&](engine::GameObject& g) {
+            if (auto* d = g.GetComponent<Quillon::Logic::DebugCamera>()) {
+                EXPECT_FALSE(d->enabled()) << name << ": " << g.name();
+            }
+            return true;
+        });
     }
 }
 

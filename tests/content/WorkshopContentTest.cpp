@@ -725,7 +725,8 @@ TEST_F(WorkshopPlay, ACarefulPlayerPunchesEveryBoardAndAHeedlessOneHitsTheHand) 
             EXPECT_GE(r.bloods, 2) << "the press comes down on the hand at the end of each board";
         } else {
             EXPECT_EQ(r.bloods, 0);
-            EXPECT_GE(r.punches, 2 * (star - 1)) << "a careful player comes within a punch a board of their star value";
+            EXPECT_GE(r.punches, int(std::lround(0.8 * 2 * star)))
+                << "a careful player earns the third star a drawn level of these boards asks (four fifths of their star values)";
             EXPECT_LE(r.punches, 2 * 11);
         }
         EXPECT_GE(r.pieces, r.punches) << "every punch drops a piece into the bin";

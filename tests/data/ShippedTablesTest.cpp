@@ -80,7 +80,7 @@ TEST_F(ShippedTables, StagesGrowAndTheirStarsCanBeReached) {
         const std::vector<int> boards = Numbers(s.cube_num);
         EXPECT_GE(boards.size(), lastBoards);
         lastBoards = boards.size();
-        int carefulCount = 0;  // what a careful player punches: the boards' star values
+        int carefulCount = 0;  // the boards' star values, a little above what a careful player punches
         for (int b : boards) {
             const PCube* kind = tables().GetPCubeByKey(b);
             ASSERT_NE(kind, nullptr) << "board kind " << b;

@@ -63,6 +63,7 @@ TEST(SdlKeys, NamesAreTheEnginesLowerCaseNames) {
         {SDLK_a, "a"}, {SDLK_z, "z"}, {SDLK_0, "0"}, {SDLK_9, "9"}, {SDLK_SPACE, "space"}, {SDLK_ESCAPE, "escape"},
         {SDLK_RETURN, "return"}, {SDLK_BACKSPACE, "backspace"}, {SDLK_LEFT, "left"}, {SDLK_RIGHT, "right"},
         {SDLK_UP, "up"}, {SDLK_DOWN, "down"}, {SDLK_TAB, "tab"}, {SDLK_LSHIFT, "left shift"}, {SDLK_F1, "f1"},
+        {SDLK_F2, "f2"}, {SDLK_F3, "f3"}, {SDLK_F11, "f11"},
         {SDLK_KP_5, "[5]"}, {SDLK_KP_ENTER, "enter"}, {SDLK_MINUS, "-"}, {SDLK_UNKNOWN, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(KeyNameForSdlKey(c.code), c.name) << c.name;

@@ -14,6 +14,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+#include "engine/core/Log.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -166,6 +168,39 @@ TEST_F(SdlInEngine, MinimiseAndFocusPauseRestoreResumesCloseQuits) {
     e().Frame(1.0 / 60);
     EXPECT_TRUE(e().quitRequested());
     EXPECT_EQ(probe.quits, 1);
+}
+
+// Full screen takes the whole display with the 9:16 screen letter-boxed in it; back in the window
+// the size and the screen are what they were.
+TEST_F(SdlInEngine, FullScreenLetterBoxesThePortraitScreenAndComesBackToTheWindow) {
+    SDL_DisplayMode mode{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0) << SDL_GetError();
+    SDL_ShowWindow(SDL_GetWindowFromID(backend_->windowId()));  // SDL keeps a hidden window's switch for later
+    EXPECT_FALSE(e().backend().fullscreen());
+    ASSERT_TRUE(e().backend().SetFullscreen(true));
+    e().Frame(1.0 / 60);
+    EXPECT_TRUE(e().backend().fullscreen());
+    EXPECT_EQ(backend_->windowSize(), glm::ivec2(mode.w, mode.h));
+    const LetterBox& box = backend_->letterBox();
+    EXPECT_EQ(box.height, mode.h) << "a portrait screen on a landscape display fills its height";
+    EXPECT_NEAR(float(box.width) / float(box.height), 9.0f / 16.0f, 0.01f);
+    EXPECT_NEAR(box.x, (mode.w - box.width) / 2, 1) << "bars on both sides alike";
+    EXPECT_EQ(e().platform().screenSize(), glm::ivec2(box.width, box.height));
+    EXPECT_TRUE(e().backend().SetFullscreen(true)) << "asking again changes nothing";
+
+    ASSERT_TRUE(e().backend().SetFullscreen(false));
+    e().Frame(1.0 / 60);
+    EXPECT_FALSE(e().backend().fullscreen());
+    EXPECT_EQ(backend_->windowSize(), glm::ivec2(540, 960));
+    EXPECT_EQ(e().platform().screenSize(), glm::ivec2(540, 960));
+}
+
+TEST_F(SdlInEngine, TheWindowTakesAnIconAndRefusesAPictureWithoutPixels) {
+    std::vector<uint8_t> rgba(32 * 32 * 4, 200);
+    EXPECT_TRUE(e().backend().SetWindowIcon(Texture(32, 32, rgba)));
+    log::ClearCaptured();
+    EXPECT_FALSE(e().backend().SetWindowIcon(Texture()));
+    EXPECT_EQ(log::Matching("the icon has no pixels").size(), 1u);
 }
 
 // The engine's camera (a left-handed world mirrored in z) films +x on the right and +y up.

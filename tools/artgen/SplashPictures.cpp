@@ -160,6 +160,19 @@ Image LogoBoard() {
     return img;
 }
 
+// The window's icon: the splash's press on a tile of the splash's orange, legible at 32 pixels
+// (the press fills most of the tile; the head's stripes and the gauge blur away, the frame stays).
+Image AppIcon() {
+    constexpr int S = 256;
+    Image img(S, S);
+    const Sdf tile = Cached(Rect(8, 8, S - 8, S - 8, 52), S, S);
+    img.Fill(Offset(tile, 4), Solid(Hex(0x8A3A0C)));
+    img.Fill(tile, Radial({128, 100}, 200, {{0.0f, Hex(0xFFD36B)}, {0.45f, Hex(0xFFA53A)}, {1.0f, Hex(0xE8692A)}}));
+    GlossCap(img, tile, 10, 70, 0.30f);
+    img.Draw(LogoPress(), 20, 18, 216, 216);
+    return img;
+}
+
 Image HintHand() {
     Image img(220, 260);
     PaintHand(img, {128, 32}, 206, kPi + 0.22f);
@@ -194,6 +207,8 @@ void AddSplashPictures(std::vector<Picture>& out) {
                    LogoHead});
     out.push_back({"Splash/logo_star.png", 160, 160, "golden star token popping out", false, LogoStar});
     out.push_back({"Splash/logo_board.png", 500, 100, "wooden board strip", false, LogoBoard});
+    out.push_back({"Splash/app_icon.png", 256, 256, "the window's icon: the press on an orange rounded tile", false,
+                   AppIcon});
     out.push_back({"Hint/hint_hand.png", 220, 260, "hand pressing down, finger tip at the bottom", false, HintHand});
     out.push_back({"Hint/hint_button.png", 300, 300, "GO button face without text", false, HintButton});
     out.push_back({"Hint/hint_glow.png", 360, 360, "soft yellow glow ring", false, HintGlow});

@@ -23,7 +23,7 @@ import sys
 sys.dont_write_bytecode = True  # no __pycache__ beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from docs import (ASSETS, ball, bead, box, camera, clip, cyl, documents, material, node, quad, r, save, shape,  # noqa: E402
+from docs import (ASSETS, ball, bead, box, camera, clip, curve, cyl, documents, material, node, quad, r, save, shape,  # noqa: E402
                   template, write)
 import workshop  # noqa: E402
 
@@ -564,10 +564,32 @@ def packing_table():
     return template("Model/LevelCom/PackingTable", node("PackingTable", children=kids))
 
 
+# The cardboard box: walls standing on the bottom at y 0, and four flaps hinged at the top edges.
+# Each flap hangs from a pivot on its edge ("HingeFront" ...), so that the box's animations turn
+# the pivots: the template's own pose is the shut box, taped across the top.
+BOX_W, BOX_H, BOX_D, BOX_T = 1.0, 0.6, 0.75, 0.03
+BOX_FLAP = 0.32
+# Hinge angles, degrees about the edge: shut lies flat over the opening, open leans well out.
+FLAP_SHUT, FLAP_OPEN = 90.0, -118.0
+# (pivot name, flap name, material key, pivot position, flap size, rotation axis and sign): a
+# positive turn folds the flap inwards over the opening.
+FLAPS = (
+    ("HingeLeft", "FlapLeft", "Set/CardboardDark", [-BOX_W / 2, BOX_H, 0], [BOX_T, BOX_FLAP, BOX_D], (2, -1)),
+    ("HingeRight", "FlapRight", "Set/CardboardDark", [BOX_W / 2, BOX_H, 0], [BOX_T, BOX_FLAP, BOX_D], (2, 1)),
+    # The long flaps fold over the short ones, so their hinges sit a board's thickness higher.
+    ("HingeFront", "FlapFront", "Set/Cardboard", [0, BOX_H + BOX_T, -BOX_D / 2], [BOX_W, BOX_FLAP, BOX_T], (0, 1)),
+    ("HingeBack", "FlapBack", "Set/Cardboard", [0, BOX_H + BOX_T, BOX_D / 2], [BOX_W, BOX_FLAP, BOX_T], (0, -1)),
+)
+
+
+def flap_rotation(axis, angle):
+    rot = [0.0, 0.0, 0.0]
+    rot[axis[0]] = axis[1] * angle
+    return r(rot)
+
+
 def cardboard_box():
-    # An open box standing on its bottom at y 0; the flaps lean outwards from the top edges.
-    w, h, d, t = 1.0, 0.6, 0.75, 0.03
-    f = 0.32  # flap length
+    w, h, d, t = BOX_W, BOX_H, BOX_D, BOX_T
     kids = [
         box("Bottom", M["Set/CardboardDark"], [0, t / 2, 0], [w, t, d]),
         box("Front", M["Set/Cardboard"], [0, h / 2, -d / 2], [w, h, t]),
@@ -576,29 +598,124 @@ def cardboard_box():
         box("Right", M["Set/Cardboard"], [w / 2, h / 2, 0], [t, h, d]),
         box("Tape", M["Set/Tape"], [0, h * 0.6, -d / 2 - 0.016], [0.18, h * 0.8, 0.004]),
     ]
-    lean = 35
-    for name, mat, pos, size, rot in (
-            ("FlapFront", M["Set/Cardboard"], [0, h + f / 2 * math.cos(math.radians(lean)), -d / 2 - f / 2 * math.sin(math.radians(lean))], [w, f, t], [-lean, 0, 0]),
-            ("FlapBack", M["Set/Cardboard"], [0, h + f / 2 * math.cos(math.radians(lean)), d / 2 + f / 2 * math.sin(math.radians(lean))], [w, f, t], [lean, 0, 0]),
-            ("FlapLeft", M["Set/CardboardDark"], [-w / 2 - f / 2 * math.sin(math.radians(lean)), h + f / 2 * math.cos(math.radians(lean)), 0], [t, f, d], [0, 0, lean]),
-            ("FlapRight", M["Set/CardboardDark"], [w / 2 + f / 2 * math.sin(math.radians(lean)), h + f / 2 * math.cos(math.radians(lean)), 0], [t, f, d], [0, 0, -lean])):
-        kids.append(box(name, mat, pos, size, rot=rot))
+    for pivot, name, mat, pos, size, axis in FLAPS:
+        kids.append(node(pivot, pos, flap_rotation(axis, FLAP_SHUT), children=[
+            box(name, M[mat], [0, BOX_FLAP / 2, 0], size)]))
+    # The strip of tape that seals the shut box, over the seam of the long flaps.
+    kids.append(box("SealTape", M["Set/Tape"], [0, h + 2 * t + 0.004, 0], [0.16, 0.006, d + 0.04]))
     return template("Model/LevelCom/CardboardBox", node("CardboardBox", children=kids))
+
+
+def box_animations():
+    """The box's animator: "State" 1 opens it for packing, 2 folds it shut and seals it, 0 is the
+    shut box at rest (the level-complete scene sets them in that order)."""
+    base = "Animations/LevelCom/"
+
+    def hinge_keys(axis, keys):
+        return [[r(t), flap_rotation(axis, a)] for t, a in keys]
+
+    def pose(angle):
+        curves = [curve(pivot, "rotation", hinge_keys(axis, [(0, angle)])) for pivot, _, _, _, _, axis in FLAPS]
+        return curves
+
+    rest = pose(FLAP_SHUT) + [curve("SealTape", "active", [[0, True]]),
+                              curve("", "scale", [[0, [1, 1, 1]]])]
+    write(base + "BoxRest.json", clip("BoxRest", 1.0, rest, loop=True))
+    # Opening: the tape comes off, the long flaps swing out first, then the short ones; the box
+    # gives a little hop as it opens.
+    opening = []
+    for i, (pivot, _, _, _, _, axis) in enumerate(FLAPS):
+        t0 = 0.0 if i >= 2 else 0.12
+        opening.append(curve(pivot, "rotation", hinge_keys(axis, [
+            (0, FLAP_SHUT), (t0, FLAP_SHUT), (t0 + 0.25, FLAP_OPEN - 8), (t0 + 0.36, FLAP_OPEN)])))
+    opening.append(curve("SealTape", "active", [[0, False]]))
+    opening.append(curve("", "scale", [[0, [1, 1, 1]], [0.1, [1.04, 0.94, 1.04]], [0.25, [0.98, 1.04, 0.98]],
+                                       [0.48, [1, 1, 1]]]))
+    write(base + "BoxOpen.json", clip("BoxOpen", 0.48, opening))
+    # Closing: the short flaps fold in, then the long ones over them, a squash as they meet, and
+    # the tape goes on.
+    closing = []
+    for i, (pivot, _, _, _, _, axis) in enumerate(FLAPS):
+        t0 = 0.0 if i < 2 else 0.22
+        closing.append(curve(pivot, "rotation", hinge_keys(axis, [
+            (0, FLAP_OPEN), (t0, FLAP_OPEN), (t0 + 0.24, FLAP_SHUT + 6), (t0 + 0.3, FLAP_SHUT)])))
+    closing.append(curve("SealTape", "active", [[0, False], [0.56, True]]))
+    closing.append(curve("", "scale", [[0, [1, 1, 1]], [0.5, [1, 1, 1]], [0.56, [1.05, 0.93, 1.05]],
+                                       [0.7, [1, 1, 1]]]))
+    write(base + "BoxClose.json", clip("BoxClose", 0.7, closing))
+
+    state = {"name": "State", "type": "Int", "default": 0}
+
+    def when(value):
+        return [{"parameter": "State", "mode": "Equals", "threshold": value}]
+
+    write(base + "BoxController.json", {
+        "kind": "AnimatorController",
+        "parameters": [state],
+        "layers": [{
+            "name": "Base Layer", "defaultState": "Rest",
+            "states": [{"name": "Rest", "clip": base + "BoxRest", "loop": True},
+                       {"name": "Open", "clip": base + "BoxOpen", "loop": False},
+                       {"name": "Close", "clip": base + "BoxClose", "loop": False}],
+            "transitions": [
+                {"from": "Rest", "to": "Open", "conditions": when(1)},
+                {"from": "Close", "to": "Open", "conditions": when(1)},
+                {"from": "Open", "to": "Close", "conditions": when(2)},
+                {"from": "Open", "to": "Rest", "conditions": when(0)},
+                {"from": "Close", "to": "Rest", "conditions": when(0)}]}]})
+
+
+# LevelCom turns its light up to 1.28 whenever its camera opens: the colour is dimmed to match,
+# so that the room keeps the warm look of a 0.55 light of "#FFF3E2" rather than washing out.
+LEVEL_COM_LIGHT = 1.28
 
 
 def area_light(name):
     # A point light, so that it does not reach the other areas 100 m away.
+    dim = 0.55 / LEVEL_COM_LIGHT
+    colour = "#" + "".join(f"{round(int(h, 16) * dim):02X}" for h in ("FF", "F3", "E2"))
     return node(name, [-1.5, 5.0, -3.0], comps=[
-        {"type": "Light", "kind": "Point", "color": "#FFF3E2", "intensity": 0.55, "range": 30}])
+        {"type": "Light", "kind": "Point", "color": colour, "intensity": LEVEL_COM_LIGHT, "range": 30}])
+
+
+LC_CAMERA_AIM = (0.0, 1.4, 0.95)    # over the box, so that it sits below the stars
+LC_CAMERA_PITCH, LC_CAMERA_DISTANCE = 36.0, 4.3
+LC_CAMERA_POS = [0.0, r(LC_CAMERA_AIM[1] + LC_CAMERA_DISTANCE * math.sin(math.radians(LC_CAMERA_PITCH))),
+                 r(LC_CAMERA_AIM[2] - LC_CAMERA_DISTANCE * math.cos(math.radians(LC_CAMERA_PITCH)))]
 
 
 def level_com_area():
-    return node("LevelComArea", [LEVEL_COM_X, 0, 0], children=room(M["Set/WallPeach"], M["Set/WallPeachLow"]) + [
+    base = "LevelComArea/"
+    # LevelCom finds "Box" and "ItemSlot" among its own children; the window hides toPosition (the
+    # shipped boxes on the floor) while the unlock progress is up and shows it again on continue.
+    controller = {
+        "type": "LevelCom",
+        "ItemSlot": {"ref": base + "ItemSlot"},
+        "toPosition": {"ref": base + "ShippedBoxes"},
+        "Light": {"ref": base + "LevelComLight"},
+        "Audio": {"ref": base + "SettlementSound"},
+    }
+    shipped = node("ShippedBoxes", [1.45, 0, -0.45], rot=[0, -12, 0], children=[
+        node("Shipped0", template="Model/LevelCom/CardboardBox"),
+        node("Shipped1", [0.05, BOX_H + 2 * BOX_T + 0.01, 0.02], rot=[0, 9, 0], template="Model/LevelCom/CardboardBox"),
+        node("Shipped2", [-2.6, 0, 0.3], rot=[0, 28, 0], template="Model/LevelCom/CardboardBox"),
+    ])
+    sound = node("SettlementSound", comps=[
+        {"type": "AudioSource", "clip": "Sounds/SettlementJingle", "loop": False, "playOnAwake": False,
+         "volume": 1.0, "spatialBlend": 0}])
+    return node("LevelComArea", [LEVEL_COM_X, 0, 0], comps=[controller],
+                children=room(M["Set/WallPeach"], M["Set/WallPeachLow"]) + [
         node("PackingTable", [0, 0, 1.0], template="Model/LevelCom/PackingTable"),
-        node("Box", [-0.25, 0.93, 0.95], template="Model/LevelCom/CardboardBox"),
-        node("ItemSlot", [-0.25, 1.05, 0.95]),
+        node("Box", [0, 0.93, 0.95], template="Model/LevelCom/CardboardBox", comps=[
+            {"type": "Animator", "controller": "Animations/LevelCom/BoxController"}]),
+        # Pieces drop in from above (their own animation) and come to rest on the box's bottom.
+        node("ItemSlot", [0, 1.0, 0.95]),
+        shipped,
         area_light("LevelComLight"),
-        camera("LevelComCamera", [0, 3.5, -4.8], [23, 0, 0], 2, 45, "#FFC9A6"),
+        sound,
+        # Framed for the window: the box lies between the stars above and the unlock progress
+        # below, seen from high enough to look into it while it is open.
+        camera("LevelComCamera", LC_CAMERA_POS, [LC_CAMERA_PITCH, 0, 0], 2, 45, "#FFC9A6"),
     ])
 
 
@@ -743,6 +860,7 @@ def main():
     bench()
     packing_table()
     cardboard_box()
+    box_animations()
     animations()
     fx = workshop.models()
     scene(fx)

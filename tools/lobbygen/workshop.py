@@ -753,8 +753,8 @@ def scenery():
         kids.append(box(f"ToolHead{i}", M["ToolRed"], [x, 0.97, 3.03], [0.18, 0.07, 0.05]))
     kids.append(shape("CeilingLamp", "Sphere", M["Lamp"], [0.5, 3.2, 1.2], [0.5, 0.25, 0.5]))
     # The bench: a long top the board slides over on rollers, legs, a shelf with crates.
-    w, d = 7.0, 1.1
-    top_z = 0.15
+    w, d = BENCH_W, BENCH_D
+    top_z = BENCH_Z
     kids.append(box("BenchTop", M["BenchTop"], [0, BENCH_TOP - 0.04, top_z], [w, 0.08, d]))
     kids.append(box("BenchApron", M["BenchFront"], [0, BENCH_TOP - 0.14, top_z - d / 2 + 0.03], [w, 0.12, 0.04]))
     for i, x in enumerate((-3.3, 3.3)):
@@ -785,6 +785,17 @@ def scenery():
 
 
 # --- the area --------------------------------------------------------------------------------------
+
+BENCH_W, BENCH_D, BENCH_Z = 7.0, 1.1, 0.15
+SPARE_LENGTH, SPARE_DEPTH = 0.7, 0.22
+SPARE_AT = (1.35, BENCH_TOP + PLATE_T / 2, 0.5)  # on the back of the bench, behind the board's line
+
+
+def spare_panel():
+    """An offcut of board on the back of the bench, for the drag controls to shift about."""
+    return node("SparePanel", list(SPARE_AT), rot=[0, -8, 0], children=[
+        box("Offcut", M["BanCai/Heart"], [0, 0, 0], [SPARE_LENGTH, PLATE_T, SPARE_DEPTH])])
+
 
 def models():
     mats()
@@ -829,8 +840,18 @@ def workshop_area(fx):
     sound = node("MachineSound", [0, 0.9, 0.3], comps=[
         {"type": "AudioSource", "clip": "Sounds/MachineHumLoop", "loop": True, "playOnAwake": False,
          "volume": 1.0, "spatialBlend": 0}])
+    # The drag controls move an offcut lying on the back of the bench, never the board in play:
+    # the controller places its boards and their marker containers itself, and a board pushed off
+    # its line would carry its punched spots away from the press. Its (empty) collider container
+    # follows it, as the controls expect of a panel.
+    drag_fields = {"tfOriginPanel": {"ref": base + "SparePanel"},
+                   "tfColliderParent": {"ref": base + "SparePanelColliders"}}
+    drag_cube = dict({"type": "DragCube"}, **drag_fields)
+    mouse_drag = dict({"type": "MouseDrag"}, **drag_fields)
+    cam = camera("WorkshopCamera", list(CAMERA_POS), CAMERA_ROT, 4, CAMERA_FOV, "#8EC9F0")
+    cam["tag"] = "MainCamera"  # the drag controls aim through the main camera
     return node("WorkshopArea", children=[
-        node("Game", comps=[game, hands]),
+        node("Game", comps=[game, hands, drag_cube, mouse_drag]),
         node("ColliderParent"),
         node("ClipParent"),
         node("FallSlot", list(BIN)),
@@ -839,7 +860,12 @@ def workshop_area(fx):
         press(),
         right_hand(),
         left_hand(),
+        spare_panel(),
+        node("SparePanelColliders", list(SPARE_AT)),
+        # The finger drag follows the table: the bench top, as a volume of the layer it aims at.
+        node("DragTable", [0, BENCH_TOP, BENCH_Z], layer="OriginPanel", comps=[
+            {"type": "BoxVolume", "isTrigger": False, "center": [0, -0.005, 0], "size": [BENCH_W, 0.01, BENCH_D]}]),
         light,
         sound,
-        camera("WorkshopCamera", list(CAMERA_POS), CAMERA_ROT, 4, CAMERA_FOV, "#8EC9F0"),
+        cam,
     ])

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -61,6 +62,7 @@ struct SdlBackend::Impl {
     std::map<SDL_FingerID, int> fingers;  // SDL's finger ids to small ones (lowest free first)
 
     bool minimized = false, focused = true, paused = false;
+    glm::ivec2 windowed{0, 0};  // the window's size before full screen
     int requestedInterval = -1, swapInterval = 0;
     bool started = false;
     double last = 0.0, deadline = 0.0;
@@ -175,6 +177,47 @@ GlRenderDevice& SdlBackend::glDevice() { return *impl_->device; }
 const LetterBox& SdlBackend::letterBox() const { return impl_->box; }
 glm::ivec2 SdlBackend::windowSize() const { return impl_->points; }
 uint32_t SdlBackend::windowId() const { return SDL_GetWindowID(impl_->window); }
+
+bool SdlBackend::SetFullscreen(bool on) {
+    Impl& d = *impl_;
+    if (on == fullscreen()) return true;
+    if (on) SDL_GetWindowSize(d.window, &d.windowed.x, &d.windowed.y);
+    if (SDL_SetWindowFullscreen(d.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log::Warning(std::string("Window: no switch to ") + (on ? "full screen" : "the window") + ": " + SDL_GetError());
+        return false;
+    }
+    // Not every video driver gives the window its old size back by itself.
+    if (!on && d.windowed.x > 0) {
+        glm::ivec2 now{0, 0};
+        SDL_GetWindowSize(d.window, &now.x, &now.y);
+        if (now != d.windowed) SDL_SetWindowSize(d.window, d.windowed.x, d.windowed.y);
+    }
+    // Where the switch is done at once the layout follows now; elsewhere its resize event brings it.
+    d.UpdateLayout();
+    log::Info(std::string("Window: ") + (on ? "full screen " : "windowed ") + std::to_string(d.points.x) + "x" +
+              std::to_string(d.points.y) + ", screen " + std::to_string(d.box.width) + "x" + std::to_string(d.box.height));
+    return true;
+}
+
+bool SdlBackend::fullscreen() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+bool SdlBackend::SetWindowIcon(const Texture& icon) {
+    const int w = icon.width(), h = icon.height();
+    if (w <= 0 || h <= 0 || icon.pixels().size() != size_t(w) * size_t(h) * 4) {
+        log::Warning("Window: the icon has no pixels");
+        return false;
+    }
+    // SDL copies the pixels into the window's own icon.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.pixels().data()), w, h, 32, w * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        log::Warning(std::string("Window: the icon cannot be made: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(impl_->window, surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
 
 void SdlBackend::SetWindowSize(int width, int height) {
     SDL_SetWindowSize(impl_->window, std::max(1, width), std::max(1, height));

@@ -2,7 +2,8 @@
 // 540x960 by default, resizable) with an OpenGL 3.3 core context, the game's 9:16 screen
 // letter-boxed inside it, mouse, touch and keys as engine input in screen points, SDL audio, and
 // frame pacing to the platform's target frame rate. Closing the window quits the engine; minimising it or losing
-// focus pauses the application, restoring it resumes.
+// focus pauses the application, restoring it resumes. Full screen uses the display's own mode
+// (no mode change), with the screen letter-boxed in it as in a window.
 // Typical use: `InstallSdlBackend(engine, {})`, then `while (!engine.quitRequested()) engine.Frame();`.
 #pragma once
 
@@ -42,6 +43,9 @@ public:
     double NextFrameStep(Engine& engine) override;
     RenderDevice* renderDevice() override;
     AudioDevice* audioDevice() override;
+    bool SetFullscreen(bool on) override;
+    bool fullscreen() const override;
+    bool SetWindowIcon(const Texture& icon) override;
 
     GlRenderDevice& glDevice();
     const LetterBox& letterBox() const;

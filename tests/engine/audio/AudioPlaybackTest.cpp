@@ -350,6 +350,37 @@ TEST_F(Mixing, PansA3DSourceTowardsTheListenersSide) {
     EXPECT_GT(r, 0.0f);
 }
 
+// The game's window left: everything goes quiet, fading over one mix, while the voices play on
+// unheard; back again the music is heard where it has got to, again without a jump in level.
+TEST_F(Mixing, MutedEverythingIsSilentAfterOneFadeAndTheVoicesGoOn) {
+    AudioSource& music = Source("Music");
+    music.clip = Tone(10.0, 0.5f);
+    music.loop = true;
+    music.Play();
+    AudioSource& effect = Source("Effect");
+    effect.clip = Tone(0.1, 0.4f);
+    PlayedFrames(2);
+    audio().SetMuted(true);
+    EXPECT_TRUE(audio().muted());
+    PlayedFrames(1);
+    ASSERT_FALSE(device.last.empty());
+    EXPECT_NEAR(device.last.front(), 0.5f, 0.01f) << "the fade starts from where the sound was";
+    EXPECT_NEAR(device.last.back(), 0.0f, 1e-6f);
+    effect.Play();
+    PlayedFrames(12);
+    for (float v : device.last) EXPECT_EQ(v, 0.0f);
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_FALSE(effect.isPlaying()) << "an effect started meanwhile ends on time, unheard";
+    const double at = music.time();
+    EXPECT_GT(at, 0.2);
+
+    audio().SetMuted(false);
+    PlayedFrames(1);
+    EXPECT_NEAR(device.last.front(), 0.0f, 0.01f);
+    EXPECT_NEAR(device.last.back(), 0.5f, 1e-6f);
+    EXPECT_GT(music.time(), at) << "the music goes on from where it had got to";
+}
+
 TEST_F(Mixing, StereoClipsKeepTheirSides) {
     std::vector<float> lr;
     for (int i = 0; i < 1000; ++i) {

@@ -1,0 +1,33 @@
+// LevelFigures: one log line of figures at every won level, for long runs measured from outside
+// (scripts/automation/twenty_levels.script and its test):
+//   "figures: level 5 won, count 18, game 312.45 s, wall 0.312 s, resident 45.3 MiB"
+// the won levels counted since the start, the level's count, the game clock (unscaled), the wall
+// clock since the start, and the process's resident memory ("n/a" where the system does not say).
+#pragma once
+
+#include <chrono>
+
+#include "core/NotifyArgs.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class LevelFigures {
+public:
+    explicit LevelFigures(engine::Engine& e);
+    ~LevelFigures();
+    LevelFigures(const LevelFigures&) = delete;
+    LevelFigures& operator=(const LevelFigures&) = delete;
+
+private:
+    void OnLevelWon(const NotifyArgs& args);
+
+    engine::Engine& engine_;
+    std::chrono::steady_clock::time_point start_;
+    int won_ = 0;
+};
+
+}  // namespace app
