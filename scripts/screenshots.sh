@@ -21,5 +21,6 @@ run() {  # LEVEL SCRIPT
 run 1 workshop_moments.script
 run 3 workshop_reward.script
 run 5 workshop_obstacle.script
+run 1 level_loop_tour.script
 cp "$work"/shots/*.png "$OUT/"
 ls "$work/shots"

@@ -20,7 +20,7 @@ struct Case {
 
 class Tuning : public testing::TestWithParam<Case> {};
 
-TEST_P(Tuning, CarefulPlayEarnsThreeStarsAndCarelessPlayOftenDoesNot) {
+TEST_P(Tuning, CarefulPlayEarnsThreeStarsOnMostLevelsAndCarelessPlayOnFewerThanHalf) {
     const Case& c = GetParam();
     std::vector<tuning::TuningRow> rows = tuning::RunTuning(c.press, c.drawn, 1);
     ASSERT_FALSE(rows.empty()) << "the lobby scene or its workshop did not load";
@@ -44,6 +44,7 @@ TEST_P(Tuning, CarefulPlayEarnsThreeStarsAndCarelessPlayOftenDoesNot) {
     EXPECT_GE(careful3 * 10, n * 8) << "careful play earns three stars on " << careful3 << " of " << n << " levels;" << misses;
     EXPECT_LT(careless3, careful3) << "the third star asks for care";
     EXPECT_GE(carelessFewer * 5, n) << "careless play earns fewer stars on only " << carelessFewer << " of " << n << " levels";
+    EXPECT_LE(careless3 * 2, n) << "careless play earns three stars on " << careless3 << " of " << n << " levels";
 }
 
 std::string CaseName(const testing::TestParamInfo<Case>& p) { return p.param.name; }

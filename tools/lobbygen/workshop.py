@@ -53,6 +53,11 @@ BOARDS = {  # id: (plate length, kind)
     1: (2.8, "plain"), 2: (2.8, "gift"), 3: (3.6, "plain"), 4: (2.0, "plain"), 5: (2.8, "nails"), 6: (2.8, "tight"),
 }
 
+# Nails a board scatters: (at least, fewer than, where the scatter starts along the board). The nail
+# board scatters near its start besides the nail it comes with; the long board and the tight one
+# hide one in their middle, so that holding GO through a whole board costs pieces there too.
+NAILS = {3: (1, 3, 1.3), 5: (0, 2, 0.0), 6: (0, 2, 0.9)}
+
 # The workshop camera looks at a point right of the press, turned a little toward +x so that the
 # incoming board recedes and more of it fits the upright screen; the window covers the top 12 %
 # (the task count) and the bottom quarter (GO), so the press, the board and the bin lie between.
@@ -230,9 +235,9 @@ def board(board_id):
         node("LeftHand", [left_x, 0, 0]),
     ])
     rewards, rewards_a = reward_sets() if kind == "gift" else (NONE_REWARDS, NONE_REWARDS)
-    # The nail board: one nail of its own (below) and at most one scattered near its start.
-    hiders = {"MaxCount": 2, "MinCount": 0} if kind == "nails" else {"MaxCount": 0, "MinCount": 0}
-    kids = [plate, node("Min", [0, 0, 0]), node("Max", [r(max_x), 0, 0]), node("ColliderParent")]
+    nails_min, nails_max, nails_from = NAILS.get(board_id, (0, 0, 0.0))
+    hiders = {"MaxCount": nails_max, "MinCount": nails_min}
+    kids = [plate, node("Min", [nails_from, 0, 0]), node("Max", [r(max_x), 0, 0]), node("ColliderParent")]
     if kind == "nails":
         # A nail that comes with the board, besides the one it may scatter: hitting it also draws
         # a groan.
