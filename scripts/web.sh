@@ -28,7 +28,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 # --- Debian packages --------------------------------------------------------------------------
-PACKAGES=(emscripten node-acorn cmake ninja-build dpkg-dev python3 python3-fonttools
+PACKAGES=(emscripten node-acorn cmake ninja-build dpkg-dev python3 python3-fonttools pngquant
           fonts-wqy-microhei libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libstb-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -84,7 +84,7 @@ build_lib() {  # name, source folder, cmake options...
   [ -f "$DEPS/$name.done" ] && return 0
   echo "web.sh: building $name from $(basename "$dir")"
   rm -rf "$DEPS/build-$name"
-  emcmake cmake -S "$dir" -B "$DEPS/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$dir" -B "$DEPS/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=OFF "$@" >"$DEPS/$name.log" 2>&1 ||
     { tail -30 "$DEPS/$name.log"; exit 1; }
   cmake --build "$DEPS/build-$name" -j "$JOBS" >>"$DEPS/$name.log" 2>&1 || { tail -30 "$DEPS/$name.log"; exit 1; }
@@ -113,7 +113,7 @@ for h in glm nlohmann spdlog fmt CLI stb; do
 done
 
 # --- The game -----------------------------------------------------------------------------------
-emcmake cmake -S "$ROOT" -B "$WEB/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S "$ROOT" -B "$WEB/game" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DSTAMPSHOP_BUILD_TESTS=OFF -DSTAMPSHOP_BUILD_BENCH=OFF -DSTAMPSHOP_BUILD_TOOLS=OFF \
   -DSTAMPSHOP_WEB_DEPS="$DEPS" -DSTAMPSHOP_WEB_SITE="$WEB/site" >/dev/null
 cmake --build "$WEB/game" -j "$JOBS" --target stampshop_site

@@ -7,6 +7,7 @@ Module.preRun.push(function () {
   ENV.STAMPSHOP_ASSETS = "/assets";
   ENV.STAMPSHOP_FONT = "/fonts/stampshop.ttf";
 
+  FS.mkdir("/shots");  // where a script's screenshots go (in memory; the test driver reads them)
   FS.mkdir("/data");
   FS.mount(IDBFS, {}, "/data");
   addRunDependency("stampshop-storage");

@@ -1,14 +1,15 @@
 #!/usr/bin/python3
 """Plays the browser build in headless Chromium, driven in real time over its DevTools protocol.
 
-  browser.py SITE_DIR RUN [RUN...] [--shot-dir DIR] [--window 540x960] [--keep-profile DIR]
+  browser.py SITE_DIR SCRIPT [SCRIPT...] [--shot-dir DIR] [--window 540x960] [--log-dir DIR]
 
-Each RUN is "SCRIPT[:SHOT.png]": the page is (re)loaded with ?script=SCRIPT&seed=1, the game
-plays it, and the run passes when the game ends with status 0. Later runs load the page again in
-the same browser profile, so what an earlier run saved must still be there. With :SHOT.png a
-screenshot of the page is taken when the script logs "web: screenshot". Each run prints the
-time to the first frame and the frame rate over the run; everything the game printed is written
-to SITE_DIR/../browser-<n>.log. Exit status 0 when every run passed.
+Each RUN is a script name: the page is (re)loaded with ?script=SCRIPT&seed=1, the game plays it,
+and the run passes when the game ends with status 0. Later runs load the page again in the same
+browser profile, so what an earlier run saved must still be there. When the script's
+`screenshot /shots/NAME.png` has run, the page as the browser shows it is captured to
+SHOT_DIR/NAME.png (--shot-dir). Each run prints the time to the first frame and the frame rate
+over the run; everything the game printed goes to LOG_DIR/browser-<n>.log (default: next to
+SITE_DIR). Exit status 0 when every run passed.
 """
 import argparse
 import functools
@@ -133,25 +134,28 @@ class Browser:
             f.write(base64.b64decode(r["data"]))
 
 
-def play(browser, base, script, shot, limit):
+def play(browser, base, script, shot_dir, limit):
     browser.console.clear()
     browser.send("Page.navigate", url=f"{base}/?script={script}&seed=1")
     start = time.time()
-    shot_taken = not shot
+    shots = set()
     first = None
     while time.time() - start < limit:
         browser.idle(0.25)
         state = browser.eval("window.stampshop ? JSON.stringify({e: stampshop.ended, s: stampshop.status, "
                              "f: stampshop.firstFrameMs, n: stampshop.frames, c: stampshop.commits, "
-                             "shot: stampshop.lines.some(l => l.indexOf('web: screenshot') >= 0)}) : null")
+                             "shots: (typeof FS !== 'undefined' && FS.analyzePath('/shots').exists) ? "
+                             "FS.readdir('/shots').filter(n => n.endsWith('.png')) : []}) : null")
         if not state:
             continue
         state = json.loads(state)
         if state["f"] is not None and first is None:
             first = (state["f"], time.time(), state["n"])
-        if state["shot"] and not shot_taken:
-            browser.screenshot(shot)
-            shot_taken = True
+        for name in state["shots"]:
+            if name not in shots and shot_dir:
+                os.makedirs(shot_dir, exist_ok=True)
+                browser.screenshot(os.path.join(shot_dir, name))
+            shots.add(name)
         if state["e"]:
             break
     else:
@@ -173,7 +177,8 @@ def play(browser, base, script, shot, limit):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("site")
-    ap.add_argument("runs", nargs="+")
+    ap.add_argument("scripts", nargs="+")
+    ap.add_argument("--shot-dir", default=None)
     ap.add_argument("--window", default="540x960")
     ap.add_argument("--limit", type=float, default=300.0, help="seconds per run at most")
     ap.add_argument("--log-dir", default=None)
@@ -185,9 +190,8 @@ def main():
     browser = Browser(profile, args.window)
     ok = True
     try:
-        for n, run in enumerate(args.runs, 1):
-            script, _, shot = run.partition(":")
-            state, first_ms, fps, lines = play(browser, f"http://127.0.0.1:{port}", script, shot or None, args.limit)
+        for n, script in enumerate(args.scripts, 1):
+            state, first_ms, fps, lines = play(browser, f"http://127.0.0.1:{port}", script, args.shot_dir, args.limit)
             log = os.path.join(log_dir, f"browser-{n}.log")
             with open(log, "w") as f:
                 f.write("\n".join(lines + ["--- console ---"] + browser.console) + "\n")

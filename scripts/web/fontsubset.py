@@ -6,13 +6,18 @@ strings) is kept, with printable ASCII and the full-width punctuation, so that a
 run time from numbers and words of the code is drawn too. Usage:
   fontsubset.py FONT OUT.ttf FOLDER...     (FONT may be a collection: its first face is taken)
 """
+import json
 import os
 import sys
+
+import logging
 
 from fontTools import subset
 from fontTools.ttLib import TTCollection, TTFont
 
 TEXT_SUFFIXES = (".json", ".md", ".txt", ".cpp", ".h", ".script")
+TEXT_FOLDERS = ["assets", "core", "data", "ui", "screens", "workshop", "press", "app", "engine"]
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
 def characters(folders):
@@ -25,15 +30,40 @@ def characters(folders):
                 if not name.endswith(TEXT_SUFFIXES):
                     continue
                 with open(os.path.join(root, name), encoding="utf-8", errors="ignore") as f:
-                    chars.update(ch for ch in f.read() if ch >= " ")
+                    text = f.read()
+                chars.update(ch for ch in text if ch >= " ")
+                if name.endswith(".json"):
+                    chars.update(ch for ch in json_strings(text) if ch >= " ")  # \u escapes decoded
     return chars
 
 
+def json_strings(text):
+    """Every string (keys and values) of a JSON document, as one text; "" if it does not parse."""
+    try:
+        doc = json.loads(text)
+    except ValueError:
+        return ""
+    out = []
+    stack = [doc]
+    while stack:
+        node = stack.pop()
+        if isinstance(node, str):
+            out.append(node)
+        elif isinstance(node, dict):
+            out.extend(node.keys())
+            stack.extend(node.values())
+        elif isinstance(node, list):
+            stack.extend(node)
+    return "".join(out)
+
+
 def main(argv):
-    if len(argv) < 4:
+    logging.getLogger("fontTools").setLevel(logging.ERROR)  # tables it drops on purpose are no news
+    if len(argv) < 3:
         sys.stderr.write(__doc__)
         return 2
-    source, out, folders = argv[1], argv[2], argv[3:]
+    source, out = argv[1], argv[2]
+    folders = argv[3:] or [os.path.join(ROOT, f) for f in TEXT_FOLDERS]
     font = TTCollection(source).fonts[0] if source.endswith(".ttc") else TTFont(source)
     cmap = font.getBestCmap()
     wanted = characters(folders)
