@@ -161,17 +161,79 @@ def play(browser, base, script, shot_dir, limit):
     else:
         state = {"e": False, "s": None, "n": 0, "c": 0}
     lines = browser.eval("window.stampshop ? stampshop.lines : []") or []
+    marks = browser.eval("window.stampshop ? stampshop.marks : []") or []
     fps = None
     if first:
         frames = state["n"] - first[2]
         seconds = time.time() - first[1]
         fps = frames / seconds if seconds > 0 else None
+    # A script that marks a stretch with `log "web: NAME from"` / `log "web: NAME to"` gets
+    # the frame rate of that stretch, counted in the page.
+    begin = {m["text"][5:-5]: m for m in marks if m["text"].startswith("web: ") and m["text"].endswith(" from")}
+    for m in marks:
+        name = m["text"][5:-3] if m["text"].startswith("web: ") and m["text"].endswith(" to") else None
+        if name in begin and m["ms"] > begin[name]["ms"]:
+            rate = (m["frames"] - begin[name]["frames"]) * 1000.0 / (m["ms"] - begin[name]["ms"])
+            print(f"browser: {script}: {name}: {rate:.1f} fps over {(m['ms'] - begin[name]['ms']) / 1000:.1f} s", flush=True)
     # Let the last save reach the browser's storage before the next load.
     for _ in range(40):
         if not browser.eval("Module.stampshopStorage && Module.stampshopStorage.busy"):
             break
         browser.idle(0.1)
     return state, first[0] if first else None, fps, lines
+
+
+def phone(browser, base, limit):
+    """web_phone.script with a finger and the page's visibility driven from here."""
+    browser.console.clear()
+    browser.send("Page.navigate", url=f"{base}/?script=web_phone.script&seed=1")
+    start = time.time()
+    lines = []
+
+    def logged(text):
+        return any(text in line for line in (browser.eval("window.stampshop ? stampshop.lines : []") or []))
+
+    def wait_for(check, seconds):
+        end = time.time() + seconds
+        while time.time() < end:
+            browser.idle(0.25)
+            if check():
+                return True
+        return False
+
+    problems = []
+    if not wait_for(lambda: browser.eval("window.stampshop && stampshop.frames > 0"), limit):
+        problems.append("no frame")
+    # The browser's vibration, counted (a headless browser has no motor to ask).
+    browser.eval("window.vibrations = 0; Navigator.prototype.vibrate = function (ms) { window.vibrations++; return true; }")
+    if not problems and not wait_for(lambda: logged("let work "), 60):
+        problems.append("the workshop did not open")
+    if not problems:
+        browser.idle(4.0)  # the first-play hint gives way to the GO button
+        # GO's centre on a 540x960 page (the screen fills it exactly): held 1.25 s by a finger.
+        point = [{"x": 270, "y": 760, "id": 1}]
+        browser.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
+        browser.idle(1.25)
+        browser.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        browser.idle(0.5)
+        if not browser.eval("window.vibrations > 0"):
+            problems.append("holding GO with a finger punched nothing (no vibration)")
+        saves = browser.eval("stampshop.commits")
+        browser.eval('Object.defineProperty(document, "hidden", {configurable: true, get: () => true});'
+                     'Object.defineProperty(document, "visibilityState", {configurable: true, get: () => "hidden"});'
+                     'document.dispatchEvent(new Event("visibilitychange"))')
+        if not wait_for(lambda: browser.eval("stampshop.commits") > saves, 5):
+            problems.append("the page went to the background and the record was not written to storage")
+        browser.eval('Object.defineProperty(document, "hidden", {configurable: true, get: () => false});'
+                     'Object.defineProperty(document, "visibilityState", {configurable: true, get: () => "visible"});'
+                     'document.dispatchEvent(new Event("visibilitychange"))')
+    if not wait_for(lambda: browser.eval("stampshop.ended"), max(1, limit - (time.time() - start))):
+        problems.append("the script did not end")
+    status = browser.eval("stampshop.status")
+    if status != 0:
+        problems.append(f"the game ended with status {status}")
+    lines = browser.eval("window.stampshop ? stampshop.lines : []") or []
+    return problems, lines
 
 
 def main():
@@ -191,6 +253,19 @@ def main():
     ok = True
     try:
         for n, script in enumerate(args.scripts, 1):
+            if script == "web_phone.script":
+                problems, lines = phone(browser, f"http://127.0.0.1:{port}", args.limit)
+                log = os.path.join(log_dir, f"browser-{n}.log")
+                with open(log, "w") as f:
+                    f.write("\n".join(lines + ["--- console ---"] + browser.console) + "\n")
+                ok = ok and not problems
+                print(f"browser: {script}: " + ("passed (a finger on GO punched and vibrated; the page in the "
+                      "background paused the level and wrote the record)" if not problems else
+                      "FAILED: " + "; ".join(problems)) + f" (log {log})", flush=True)
+                if problems:
+                    for line in (lines + browser.console)[-25:]:
+                        print("  | " + line)
+                continue
             state, first_ms, fps, lines = play(browser, f"http://127.0.0.1:{port}", script, args.shot_dir, args.limit)
             log = os.path.join(log_dir, f"browser-{n}.log")
             with open(log, "w") as f:

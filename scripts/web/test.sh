@@ -2,8 +2,10 @@
 # The browser build's test (a stage of scripts/test.sh): builds the page with scripts/web.sh
 # (from scratch in a clean clone: the libraries too), plays it in headless Chromium over its
 # DevTools protocol — splash, level-enter screen, workshop, GO held through level 1 up to the
-# level-complete window, then a reload that must find the record (level 2) — and checks that
-# the download stays small. Prints the figures the README quotes.
+# level-complete window, then a reload that must find the record (level 2), then GO held by a
+# finger (it must punch and vibrate) and the page sent to the background (the level pauses, the
+# record is written) — and checks that the download stays small. Prints the figures the README
+# quotes.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 WEB="${WEB_BUILD_DIR:-$ROOT/build-web}"
@@ -37,5 +39,5 @@ if [ "$size" -gt "$MAX_DOWNLOAD" ]; then
   exit 1
 fi
 
-/usr/bin/python3 "$ROOT/scripts/web/browser.py" "$SITE" web_level1.script web_record_kept.script \
+/usr/bin/python3 "$ROOT/scripts/web/browser.py" "$SITE" web_level1.script web_record_kept.script web_phone.script \
   --shot-dir "$WEB/shots" --log-dir "$WEB"
