@@ -121,9 +121,9 @@ cmake --build "$WEB/game" -j "$JOBS" --target stampshop_site
 if [ "$SERVE" = 1 ]; then
   HOST=127.0.0.1
   if [ "$LAN" = 1 ]; then
-    HOST="$(hostname -I | awk '{print $1}')"
+    # The address this machine reaches the network with (a UDP "connection" sends nothing).
+    HOST="$(/usr/bin/python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.connect(("192.0.2.1", 9)); print(s.getsockname()[0])')"
     echo "web.sh: open http://$HOST:$PORT/ on a phone on the same network"
   fi
-  echo "web.sh: serving $WEB/site on http://$HOST:$PORT/ (Ctrl-C stops)"
-  exec python3 -m http.server "$PORT" --bind "$HOST" --directory "$WEB/site"
+  exec /usr/bin/python3 "$ROOT/scripts/web/serve.py" "$WEB/site" --bind "$HOST" --port "$PORT"
 fi

@@ -12,8 +12,6 @@ over the run; everything the game printed goes to LOG_DIR/browser-<n>.log (defau
 SITE_DIR). Exit status 0 when every run passed.
 """
 import argparse
-import functools
-import http.server
 import json
 import os
 import shutil
@@ -27,6 +25,9 @@ import base64
 
 import websocket  # Debian's python3-websocket
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import serve as serve_py  # noqa: E402
+
 
 def free_port():
     with socket.socket() as s:
@@ -34,18 +35,10 @@ def free_port():
         return s.getsockname()[1]
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
-                      ".js": "text/javascript", ".data": "application/octet-stream"}
-
-    def log_message(self, *args):
-        pass
-
-
 def serve(site):
+    """The page served as scripts/web.sh serves it (compressed), on a free port of localhost."""
     port = free_port()
-    handler = functools.partial(QuietHandler, directory=site)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+    server = serve_py.make_server(site, "127.0.0.1", port, quiet=True)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, port
 
