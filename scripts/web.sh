@@ -41,16 +41,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Debian's emscripten finds its JavaScript tools' modules only through NODE_PATH. Its library
-# cache is read-only; a copy in the build folder lets it add the variants we link (wasm exceptions).
+# cache comes built (with the wasm-exceptions variants the game links), so nothing is added to it.
 export NODE_PATH=/usr/share/nodejs
-export EM_CACHE="$WEB/emcache" EM_FROZEN_CACHE=0
-if [ ! -f "$EM_CACHE/.copied" ]; then
-  rm -rf "$EM_CACHE"
-  mkdir -p "$WEB"
-  cp -r "$(env -u EM_CACHE -u EM_FROZEN_CACHE em-config CACHE)" "$EM_CACHE"
-  rm -f "$EM_CACHE/cache.lock"
-  touch "$EM_CACHE/.copied"
-fi
 
 # --- Libraries from Debian's source packages ----------------------------------------------------
 DEPS="$WEB/deps"
