@@ -33,6 +33,10 @@
 #include "engine/scene/Template.h"
 #include "ui/UIManager.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #ifdef STAMPSHOP_HAS_SDL
 #include "engine/backend/sdl/LetterBox.h"
 #include "engine/backend/sdl/Screenshot.h"
@@ -193,6 +197,82 @@ bool ScriptTakesPictures(const std::vector<ScriptCommand>& commands) {
     return false;
 }
 
+#ifdef __EMSCRIPTEN__
+// What the page is told (index.html shows it in window.stampshop).
+EM_JS(void, PageFrameDone, (int frames), {
+    if (frames == 1 && Module.onFirstFrame) Module.onFirstFrame();
+    if (Module.onFrame) Module.onFrame(frames);
+});
+EM_JS(void, PageGameEnded, (int status), {
+    if (Module.onGameEnd) Module.onGameEnd(status);
+});
+#endif
+
+// One run of the game: its frames until the script, the frame or time limit, a quit or the
+// cannot-start screen ends it, then the last picture and the exit status.
+class Run {
+public:
+    Run(const Options& o, std::unique_ptr<engine::Engine> e, std::vector<ScriptCommand> commands)
+        : o_(o), e_(std::move(e)), host_(*e_), figures_(*e_) {
+        if (!commands.empty()) runner_ = std::make_unique<ScriptRunner>(std::move(commands), host_);
+    }
+
+    // One frame; false once the run is over.
+    bool Frame() {
+        if (runner_ && !cannotStartUntil_) {
+            runner_->BeforeFrame();
+            if (runner_->failed() || runner_->quitRequested()) return false;
+        }
+        e_->Frame();
+        ++frames_;
+#ifdef __EMSCRIPTEN__
+        PageFrameDone(int(frames_));
+#endif
+        if (runner_ && !cannotStartUntil_) runner_->AfterFrame(e_->time().unscaledDeltaTime());
+        if (e_->quitRequested()) return false;
+        if (o_.frames && frames_ >= *o_.frames) return false;
+        if (o_.seconds && e_->time().unscaledTime() + engine::kTimeEpsilon >= *o_.seconds) return false;
+        if (cannotStartUntil_ && e_->time().unscaledTime() >= *cannotStartUntil_) return false;
+        if (const std::string* reason = Quillon::Core::CannotStartReason(); reason && !cannotStartUntil_) {
+            ShowCannotStart(*e_, *reason);
+            cannotStartUntil_ = e_->time().unscaledTime() + (o_.headless ? 0.0 : kCannotStartShown);
+        }
+        return true;
+    }
+
+    int Finish() {
+        e_->Quit();
+        int status = 0;
+        if (!o_.screenshot.empty()) {
+            std::string error;
+            if (!Host::TakeScreenshot(*e_, o_.screenshot, error)) {
+                std::fprintf(stderr, "--screenshot: %s\n", error.c_str());
+                status = 1;
+            }
+        }
+        if (runner_ && runner_->failed()) {
+            std::fprintf(stderr, "%s\n", runner_->failure().c_str());
+            status = 3;
+        }
+        if (Quillon::Core::CannotStartReason()) status = 4;
+        std::printf("stampshop: %ld frames, %.2f s, scene \"%s\"\n", frames_, e_->time().unscaledTime(),
+                    e_->scenes().activeScene().name().c_str());
+        std::fflush(stdout);
+        return status;
+    }
+
+private:
+    Options o_;
+    std::unique_ptr<engine::Engine> e_;
+    Host host_;
+    LevelFigures figures_;  // a line of figures at every won level
+    std::unique_ptr<ScriptRunner> runner_;
+    long frames_ = 0;
+    // Once the game cannot start, the script stops and the message stays up for a while (in a
+    // window until it is closed, at most kCannotStartShown seconds; headless one frame).
+    std::optional<double> cannotStartUntil_;
+};
+
 }  // namespace
 
 int RunGame(const Options& o) {
@@ -254,49 +334,26 @@ int RunGame(const Options& o) {
 
     if (!e->scenes().LoadSceneNow(o.scene.empty() ? kFirstScene : o.scene)) return 1;
 
-    Host host(*e);
-    LevelFigures figures(*e);
-    std::unique_ptr<ScriptRunner> runner;
-    if (!commands.empty()) runner = std::make_unique<ScriptRunner>(std::move(commands), host);
-
-    long frames = 0;
-    // Once the game cannot start, the script stops and the message stays up for a while (in a
-    // window until it is closed, at most kCannotStartShown seconds; headless one frame).
-    std::optional<double> cannotStartUntil;
-    while (true) {
-        if (runner && !cannotStartUntil) {
-            runner->BeforeFrame();
-            if (runner->failed() || runner->quitRequested()) break;
-        }
-        e->Frame();
-        ++frames;
-        if (runner && !cannotStartUntil) runner->AfterFrame(e->time().unscaledDeltaTime());
-        if (e->quitRequested()) break;
-        if (o.frames && frames >= *o.frames) break;
-        if (o.seconds && e->time().unscaledTime() + engine::kTimeEpsilon >= *o.seconds) break;
-        if (cannotStartUntil && e->time().unscaledTime() >= *cannotStartUntil) break;
-        if (const std::string* reason = Quillon::Core::CannotStartReason(); reason && !cannotStartUntil) {
-            ShowCannotStart(*e, *reason);
-            cannotStartUntil = e->time().unscaledTime() + (o.headless ? 0.0 : kCannotStartShown);
-        }
+    auto run = std::make_unique<Run>(o, std::move(e), std::move(commands));
+#ifdef __EMSCRIPTEN__
+    // The browser paces the frames (one per animation frame) and must get control back after
+    // each; the run lives on past this call, which does not return.
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            auto* r = static_cast<Run*>(arg);
+            if (r->Frame()) return;
+            emscripten_cancel_main_loop();
+            const int status = r->Finish();
+            PageGameEnded(status);
+            // The engine stays: the page still shows its last frame.
+        },
+        run.release(), 0, 1);
+    return 0;
+#else
+    while (run->Frame()) {
     }
-    e->Quit();
-    int status = 0;
-    if (!o.screenshot.empty()) {
-        std::string error;
-        if (!Host::TakeScreenshot(*e, o.screenshot, error)) {
-            std::fprintf(stderr, "--screenshot: %s\n", error.c_str());
-            status = 1;
-        }
-    }
-    if (runner && runner->failed()) {
-        std::fprintf(stderr, "%s\n", runner->failure().c_str());
-        status = 3;
-    }
-    if (Quillon::Core::CannotStartReason()) status = 4;
-    std::printf("stampshop: %ld frames, %.2f s, scene \"%s\"\n", frames, e->time().unscaledTime(),
-                e->scenes().activeScene().name().c_str());
-    return status;
+    return run->Finish();
+#endif
 }
 
 }  // namespace app

@@ -94,6 +94,7 @@ void UserManager::MaybeChanged() {
     const std::string path = SavePath();
     try {
         ReplaceFileAtomically(path, WritePlayerRecord(player), mBeforeReplace);
+        engine().platform().CommitStorage();
     } catch (const std::exception& e) {
         engine::log::Error("player record not saved to " + path + ": " + e.what());
     }

@@ -8,7 +8,7 @@ set -euo pipefail
 PACKAGES=(build-essential cmake pkg-config
           libsdl2-dev libsdl2-ttf-dev libgl-dev libgl1-mesa-dri libegl-mesa0
           libglm-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libstb-dev
-          libgtest-dev libgmock-dev libbenchmark-dev fonts-wqy-microhei python3
+          libgtest-dev libgmock-dev libbenchmark-dev fonts-wqy-microhei python3 python3-fonttools
           clang libclang-rt-14-dev llvm)  # the sanitizer and fuzzing build of scripts/test.sh
 
 missing=()

@@ -7,6 +7,12 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "${BUILD_DIR:-$ROOT/build}"
 ctest --output-on-failure -j "$(nproc)" --timeout 600
 
+# Then the game in a browser: the browser build (in build-web/) played in headless Chromium.
+# WEB=0 skips it.
+if [ "${WEB:-1}" != 0 ]; then
+  "$ROOT/scripts/web/test.sh"
+fi
+
 # Then everything again with Clang under the address and undefined-behaviour sanitizers, in a
 # second folder, with the fuzz targets (each fuzzes a few seconds as a test). SANITIZE=0 skips it.
 if [ "${SANITIZE:-1}" != 0 ] && ! command -v clang++ >/dev/null; then

@@ -63,6 +63,12 @@ public:
     int hapticImpacts() const { return impacts_; }
     void SetHapticHandler(std::function<void()> fn) { hapticHandler_ = std::move(fn); }
 
+    // After the game has saved a file in the data directory: makes it last where the directory
+    // is only a copy in memory (a browser's page writes it to the browser's storage). Nothing to
+    // do on the desktop, whose saves are on disk when they return.
+    void CommitStorage() { if (storageCommitHandler_) storageCommitHandler_(); }
+    void SetStorageCommitHandler(std::function<void()> fn) { storageCommitHandler_ = std::move(fn); }
+
     // The phone's activity, or null on the desktop.
     PhoneActivity* currentActivity() const { return activity_.get(); }
     void SetActivity(std::unique_ptr<PhoneActivity> a) { activity_ = std::move(a); }
@@ -85,6 +91,7 @@ private:
     bool haptics_ = false;
     int impacts_ = 0;
     std::function<void()> hapticHandler_;
+    std::function<void()> storageCommitHandler_;
     std::unique_ptr<PhoneActivity> activity_;
 };
 

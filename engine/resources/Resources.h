@@ -93,7 +93,7 @@ private:
         std::vector<std::string> extensions;
         Loader load;
     };
-    Engine& engine_;
+    [[maybe_unused]] Engine& engine_;  // the engine it loads for (kept for loaders that will need it)
     std::vector<std::string> roots_;
     std::unordered_map<std::type_index, LoaderEntry> loaders_;
     std::unordered_map<std::type_index, BuiltinMaker> builtins_;

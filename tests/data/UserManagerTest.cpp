@@ -303,6 +303,26 @@ TEST_F(Player, ASaveKilledAfterTheTemporaryFileLeavesTheOldRecordInPlace) {
     EXPECT_TRUE(DamagedCopies().empty());
 }
 
+// Where the data folder is only a copy in memory (a browser's page), the platform writes it to
+// lasting storage when told; it must be told after every save, once the new record is in place,
+// and never for a save that failed (the storage keeps the last whole record).
+TEST_F(Player, EverySaveIsCommittedToStorageOnceTheNewRecordIsInPlace) {
+    UPlayer& p = Start();
+    std::vector<int> committed;  // the level in the file at each commit
+    e().platform().SetStorageCommitHandler([&] { committed.push_back(Save()["Level"].get<int>()); });
+    p.Level = 4;
+    Users().MaybeChanged();
+    EXPECT_EQ(committed, std::vector<int>{4});
+    p.Level = 5;
+    e().SendApplicationPause(true);  // the page sent to the background
+    EXPECT_EQ(committed, (std::vector<int>{4, 5}));
+
+    Users().SetBeforeReplaceHook([](const std::string&) { throw std::runtime_error("storage full"); });
+    p.Level = 6;
+    Users().MaybeChanged();
+    EXPECT_EQ(committed, (std::vector<int>{4, 5}));
+}
+
 TEST_F(Player, ATruncatedRecordOnDiskIsNeverTakenForAPlayer) {
     Start().Level = 6;
     Users().MaybeChanged();

@@ -3,7 +3,12 @@
 // engine::gl so they never collide with a system GL library's own symbols.
 #pragma once
 
+#ifdef __EMSCRIPTEN__
+#define GL_GLES_PROTOTYPES 0  // the calls go through the pointers below, as on the desktop
+#include <GLES3/gl3.h>
+#else
 #include <GL/glcorearb.h>
+#endif
 
 #define STAMPSHOP_GL_FUNCTIONS(X)                                              \
     X(PFNGLGETSTRINGPROC, glGetString)                                         \

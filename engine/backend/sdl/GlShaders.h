@@ -10,7 +10,11 @@
 
 namespace engine::gl {
 
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* kGlslVersion = "#version 300 es\n";
+#else
 inline constexpr const char* kGlslVersion = "#version 330 core\n";
+#endif
 inline constexpr int kMaxLights = 8;
 inline constexpr int kMaxProjectors = 4;
 

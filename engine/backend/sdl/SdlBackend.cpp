@@ -7,6 +7,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/sdl/GlRenderDevice.h"
 #include "engine/backend/sdl/LetterBox.h"
@@ -46,6 +50,33 @@ int MouseButton(Uint8 sdlButton) {
     }
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's vibration, where it has one (phones' browsers mostly do; desktops ignore it).
+EM_JS(void, BrowserVibrate, (int milliseconds), {
+    if (typeof navigator !== "undefined" && navigator.vibrate) navigator.vibrate(milliseconds);
+});
+
+// Writes the in-memory copy of the data folder to the browser's storage. A save while a write
+// is under way is written after it, so the last save always reaches the storage. The storage
+// takes all changed files in one transaction: the record's replacement is whole or not there.
+EM_JS(void, BrowserCommitStorage, (), {
+    var sync = Module.stampshopStorage || (Module.stampshopStorage = {busy: false, again: false});
+    if (sync.busy) { sync.again = true; return; }
+    sync.busy = true;
+    FS.syncfs(false, function done(err) {
+        if (err) console.error("stampshop: the record could not be written to the browser's storage: " + err);
+        if (sync.again) { sync.again = false; FS.syncfs(false, done); return; }
+        sync.busy = false;
+        if (Module.onStorageCommitted) Module.onStorageCommitted(!err);
+    });
+});
+
+class BrowserActivity final : public PhoneActivity {
+public:
+    void Vibrate(int64_t milliseconds, int32_t) override { BrowserVibrate(int(std::clamp<int64_t>(milliseconds, 0, 10000))); }
+};
+#endif
+
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -61,7 +92,8 @@ struct SdlBackend::Impl {
     glm::vec2 mouse{0.0f};
     std::map<SDL_FingerID, int> fingers;  // SDL's finger ids to small ones (lowest free first)
 
-    bool minimized = false, focused = true, paused = false;
+    bool minimized = false, focused = true, hidden = false, paused = false;
+    Engine* engine = nullptr;  // the engine it is installed on (for events that come between frames)
     glm::ivec2 windowed{0, 0};  // the window's size before full screen
     int requestedInterval = -1, swapInterval = 0;
     bool started = false;
@@ -97,25 +129,43 @@ struct SdlBackend::Impl {
     }
 
     void UpdatePause(Engine& engine) {
-        bool now = minimized || !focused;
+        bool now = minimized || !focused || hidden;
         if (now == paused) return;
         paused = now;
         engine.SendApplicationPause(paused);
     }
 
     void UseSwapInterval(int interval) {
+#ifdef __EMSCRIPTEN__
+        (void)interval;  // the browser paces the frames
+        return;
+#endif
         if (interval == requestedInterval) return;
         requestedInterval = interval;
         swapInterval = SDL_GL_SetSwapInterval(interval) == 0 ? interval : 0;  // 0: no vsync on this driver
     }
 
     void Handle(const SDL_Event& e, Engine& engine);
+
+#ifdef __EMSCRIPTEN__
+    static int WatchPageHidden(void* data, SDL_Event* e) {
+        auto& d = *static_cast<Impl*>(data);
+        if (d.engine && e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_HIDDEN) {
+            d.hidden = true;
+            d.UpdatePause(*d.engine);
+        }
+        return 0;
+    }
+#endif
 };
 
 SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {}
 
 SdlBackend::~SdlBackend() {
     Impl& d = *impl_;
+#ifdef __EMSCRIPTEN__
+    if (d.engine) SDL_DelEventWatch(&Impl::WatchPageHidden, impl_.get());
+#endif
     if (d.context) SDL_GL_MakeCurrent(d.window, d.context);
     d.device.reset();
     d.audio.reset();
@@ -135,10 +185,16 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options) {
     d.options = options;
     d.videoStarted = true;
 
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);  // WebGL 2
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // depth lives in the offscreen screen buffer
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
@@ -153,7 +209,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options) {
     }
     d.context = SDL_GL_CreateContext(d.window);
     if (!d.context) {
+#ifdef __EMSCRIPTEN__
+        log::Error(std::string("Window: no WebGL 2 context: ") + SDL_GetError());
+#else
         log::Error(std::string("Window: no OpenGL 3.3 core context: ") + SDL_GetError());
+#endif
         return nullptr;
     }
     SDL_GL_MakeCurrent(d.window, d.context);
@@ -243,6 +303,7 @@ void SdlBackend::Impl::Handle(const SDL_Event& e, Engine& engine) {
                 case SDL_WINDOWEVENT_MAXIMIZED: minimized = false; UpdatePause(engine); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; UpdatePause(engine); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; UpdatePause(engine); break;
+                case SDL_WINDOWEVENT_SHOWN: hidden = false; UpdatePause(engine); break;
                 default: break;
             }
             break;
@@ -309,7 +370,11 @@ double SdlBackend::NextFrameStep(Engine& engine) {
     const Platform& platform = engine.platform();
     d.UseSwapInterval(d.options.vsync && !platform.uncapped() ? 1 : 0);
     const int fps = platform.targetFrameRate();
+#ifdef __EMSCRIPTEN__
+    const bool capped = false;  // one frame per animation frame of the page: the browser paces them
+#else
     const bool capped = fps > 0 && !platform.uncapped();
+#endif
     double now = Seconds();
     if (!d.started) {
         d.started = true;
@@ -335,6 +400,17 @@ double SdlBackend::NextFrameStep(Engine& engine) {
     return std::clamp(dt, 0.0, kMaxStep);
 }
 
+#ifdef __EMSCRIPTEN__
+void SdlBackend::ConnectPage(Engine& engine) {
+    // A page sent to the background gets no more frames until it comes back, so the pause (and
+    // the save it brings) cannot wait for the next frame's events.
+    if (!impl_->engine) SDL_AddEventWatch(&Impl::WatchPageHidden, impl_.get());
+    impl_->engine = &engine;
+    engine.platform().SetActivity(std::make_unique<BrowserActivity>());
+    engine.platform().SetStorageCommitHandler([] { BrowserCommitStorage(); });
+}
+#endif
+
 std::unique_ptr<Backend> MakeSdlBackend(const SdlOptions& options) { return SdlBackend::Create(options); }
 
 bool InstallSdlBackend(Engine& engine, const SdlOptions& options) {
@@ -343,6 +419,9 @@ bool InstallSdlBackend(Engine& engine, const SdlOptions& options) {
     auto backend = SdlBackend::Create(named);
     if (!backend) return false;
     backend->ApplyScreenSize(engine);
+#ifdef __EMSCRIPTEN__
+    backend->ConnectPage(engine);
+#endif
     engine.SetBackend(std::move(backend));
     return true;
 }

@@ -57,6 +57,12 @@ public:
     // resize and at each frame's event poll, so call it only before the first frame.
     void ApplyScreenSize(Engine& engine);
 
+#ifdef __EMSCRIPTEN__
+    // In a browser: the page going to the background pauses the engine at once, vibration goes
+    // to the browser's, and the data folder is written to the browser's storage after each save.
+    void ConnectPage(Engine& engine);
+#endif
+
 private:
     SdlBackend();
     struct Impl;

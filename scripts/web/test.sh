@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The browser build's test (a stage of scripts/test.sh): builds the page with scripts/web.sh
+# (from scratch in a clean clone: the libraries too), plays it in headless Chromium over its
+# DevTools protocol — splash, level-enter screen, workshop, GO held through level 1 up to the
+# level-complete window, then a reload that must find the record (level 2), then GO held by a
+# finger (it must punch and vibrate) and the page sent to the background (the level pauses, the
+# record is written) — and checks that the download stays small. Prints the figures the README
+# quotes.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+WEB="${WEB_BUILD_DIR:-$ROOT/build-web}"
+MAX_DOWNLOAD=$((3 * 1000 * 1000))  # bytes, compressed
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+missing=()
+for p in chromium python3-websocket; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "web test: installing ${missing[*]}"
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+start=$(date +%s)
+"$ROOT/scripts/web.sh" --no-serve
+echo "web test: the browser build took $(( $(date +%s) - start )) s"
+
+SITE="$WEB/site"
+# What a phone downloads: the page and the files it loads, each as a server compresses it.
+size=0
+for f in index.html stampshop.js stampshop.wasm stampshop.data; do
+  size=$((size + $(gzip -9c "$SITE/$f" | wc -c)))
+done
+echo "web test: the page with everything it loads is $size bytes compressed (gzip -9), at most $MAX_DOWNLOAD"
+if [ "$size" -gt "$MAX_DOWNLOAD" ]; then
+  echo "web test: FAILED: the download is larger than $MAX_DOWNLOAD bytes" >&2
+  exit 1
+fi
+
+/usr/bin/python3 "$ROOT/scripts/web/browser.py" "$SITE" web_level1.script web_record_kept.script web_phone.script \
+  --shot-dir "$WEB/shots" --log-dir "$WEB"
