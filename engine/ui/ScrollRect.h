@@ -16,7 +16,7 @@
 
 namespace engine {
 
-class ScrollRect : public Behaviour,
+class ScrollRect final : public Behaviour,
                    public BeginDragHandler,
                    public DragHandler,
                    public EndDragHandler,

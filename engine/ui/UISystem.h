@@ -70,9 +70,15 @@ public:
     // (left), -2 (right), -3 (middle); a touch is its finger id.
     bool PointerPressTaken(int pointerId) const;
 
+    // Canvas trees walked by the layout pass so far (a figure for tests and measurements).
+    uint64_t layoutSyncs() const { return layoutSyncs_; }
+
 private:
     Engine& engine_;
     std::unique_ptr<PointerRouter> router_;
+    uint64_t syncedAt_ = 0;
+    bool syncedOnce_ = false;
+    uint64_t layoutSyncs_ = 0;
 };
 
 // Registers the user-interface resource loaders (SkeletonData); called by Engine's constructor.
