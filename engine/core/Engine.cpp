@@ -172,7 +172,8 @@ void Engine::RunSeconds(double seconds) {
 }
 
 void Engine::PhaseStart() {
-    if (pendingStart_.empty()) return;
+    if (pendingStart_.empty() || !startMayBeDue_) return;
+    startMayBeDue_ = false;  // set again below, or by a behaviour switched on meanwhile
     // In place (the list holds every behaviour not yet started, disabled ones too, so it is walked
     // every frame): kept entries move to the front; OnStart may append new ones, read by index.
     const size_t n = pendingStart_.size();
@@ -182,11 +183,13 @@ void Engine::PhaseStart() {
         // Destroyed behaviours stay allocated until the end of the frame; their flag is cleared.
         if (!b || !b->pendingStart_ || b->destroyed()) continue;
         if (!b->created_ || b->createdFrame_ >= frameSerial_ || !b->live_) {
+            if (b->live_) startMayBeDue_ = true;  // due on a later frame
             pendingStart_[kept++] = b;
             continue;
         }
         b->pendingStart_ = false;
         b->started_ = true;
+        MarkStep(*b);
         Guard("OnStart", *b, [b] { b->OnStart(); });
     }
     auto added = pendingStart_.begin() + std::ptrdiff_t(n);
@@ -199,6 +202,7 @@ void Engine::PhaseFrame() {
     const float dt = time_.deltaTime();
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!steps_[i]) continue;
         Behaviour* b = behaviours_[i];
         if (!b || !b->live_ || !b->started_) continue;
         Guard("OnFrame", *b, [b, dt] { b->OnFrame(dt); });
@@ -269,9 +273,11 @@ void Engine::OnComponentAttached(Component& c) {
     if (!b) return;
     b->updateIndex_ = behaviours_.size();
     behaviours_.push_back(b);
+    steps_.push_back(0);
     ++liveBehaviourSlots_;
     b->pendingStart_ = true;
     pendingStart_.push_back(b);
+    startMayBeDue_ = true;
     GameObject& g = c.gameObject();
     if (g.scene() && g.scene()->live() && g.activeInHierarchy()) BringToLife(*b);
 }
@@ -293,18 +299,27 @@ void Engine::Retire(Behaviour& b) {
     sequences_.StopOwner(b);
     if (b.updateIndex_ < behaviours_.size() && behaviours_[b.updateIndex_] == &b) {
         behaviours_[b.updateIndex_] = nullptr;
+        steps_[b.updateIndex_] = 0;
         --liveBehaviourSlots_;
     }
     b.pendingStart_ = false;
 }
 
+void Engine::MarkStep(const Behaviour& b) {
+    if (b.updateIndex_ < behaviours_.size() && behaviours_[b.updateIndex_] == &b)
+        steps_[b.updateIndex_] = (b.live_ && b.started_) ? 1 : 0;
+}
+
 void Engine::Enable(Behaviour& b) {
     b.live_ = true;
+    MarkStep(b);
+    if (b.pendingStart_) startMayBeDue_ = true;
     Guard("OnEnable", b, [&b] { b.OnEnable(); });
 }
 
 void Engine::Disable(Behaviour& b) {
     b.live_ = false;
+    MarkStep(b);
     Guard("OnDisable", b, [&b] { b.OnDisable(); });
 }
 
@@ -548,9 +563,14 @@ void Engine::FreeGraveyard() {
     // Compact the update list once it is mostly holes.
     if (behaviours_.size() > 64 && liveBehaviourSlots_ * 2 < behaviours_.size()) {
         size_t packed = 0;  // in place: the list keeps its capacity for the next copies
-        for (Behaviour* b : behaviours_)
-            if (b) { b->updateIndex_ = packed; behaviours_[packed++] = b; }
+        for (size_t i = 0; i < behaviours_.size(); ++i)
+            if (Behaviour* b = behaviours_[i]) {
+                b->updateIndex_ = packed;
+                steps_[packed] = steps_[i];
+                behaviours_[packed++] = b;
+            }
         behaviours_.resize(packed);
+        steps_.resize(packed);
     }
 }
 

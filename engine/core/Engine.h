@@ -189,6 +189,7 @@ private:
     void BringToLife(Behaviour& b);
     void Retire(Behaviour& b);
     void Enable(Behaviour& b);
+    void MarkStep(const Behaviour& b);
     void Disable(Behaviour& b);
     void SetTreeActiveInHierarchy(GameObject& g, bool parentActive, std::vector<GameObject*>& changed);
 
@@ -216,8 +217,14 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed
+    // Beside behaviours_: 1 where the behaviour is live and started, so that the frame loop reads
+    // one byte per behaviour instead of visiting each (most sit on hidden windows).
+    std::vector<uint8_t> steps_;
     size_t liveBehaviourSlots_ = 0;
     std::vector<Behaviour*> pendingStart_;
+    // False when no behaviour in pendingStart_ is live (the rest wait to be switched on): the
+    // start phase then has nothing to do. Set by anything that may make one startable.
+    bool startMayBeDue_ = false;
     std::vector<TimedCall> timed_;  // a heap ordered by TimedCallLater
     uint64_t timedOrder_ = 0;
     std::vector<Ref<Object>> pendingDestroy_;
