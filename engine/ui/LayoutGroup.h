@@ -40,6 +40,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 };
 
 enum class FitMode { Unconstrained, PreferredSize };
@@ -56,6 +57,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -47,6 +47,10 @@ public:
     void OnEndDrag(PointerEventData& e) override;
     void OnScroll(PointerEventData& e) override;
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     // Content and view bounds in the viewport's local space.
     bool Bounds(UIRect& contentBounds, UIRect& viewBounds) const;

@@ -170,7 +170,7 @@ void UISystem::Layout() {
             c->rectTransform().SyncTree();
             ++layoutSyncs_;
         }
-        LayoutWalk(c->gameObject(), scrolls);
+        if (liveLayoutComponents_ > 0) LayoutWalk(c->gameObject(), scrolls);
     }
     for (ScrollRect* s : scrolls) s->Clamp();
 }
