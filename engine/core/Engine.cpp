@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <functional>
 
@@ -201,11 +202,19 @@ void Engine::PhaseStart() {
 void Engine::PhaseFrame() {
     const float dt = time_.deltaTime();
     const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (!steps_[i]) continue;
-        Behaviour* b = behaviours_[i];
-        if (!b || !b->live_ || !b->started_) continue;
-        Guard("OnFrame", *b, [b, dt] { b->OnFrame(dt); });
+    // The word is read again after every step: a step may switch others on or off.
+    for (size_t w = 0; w * 64 < n; ++w) {
+        for (unsigned from = 0; from < 64;) {
+            const uint64_t word = steps_[w] & (~uint64_t(0) << from);
+            if (!word) break;
+            const unsigned bit = unsigned(std::countr_zero(word));
+            const size_t i = w * 64 + bit;
+            if (i >= n) break;
+            from = bit + 1;
+            Behaviour* b = behaviours_[i];
+            if (!b || !b->live_ || !b->started_) continue;
+            Guard("OnFrame", *b, [b, dt] { b->OnFrame(dt); });
+        }
     }
 }
 
@@ -273,7 +282,7 @@ void Engine::OnComponentAttached(Component& c) {
     if (!b) return;
     b->updateIndex_ = behaviours_.size();
     behaviours_.push_back(b);
-    steps_.push_back(0);
+    if (steps_.size() * 64 < behaviours_.size()) steps_.push_back(0);
     ++liveBehaviourSlots_;
     b->pendingStart_ = true;
     pendingStart_.push_back(b);
@@ -299,7 +308,7 @@ void Engine::Retire(Behaviour& b) {
     sequences_.StopOwner(b);
     if (b.updateIndex_ < behaviours_.size() && behaviours_[b.updateIndex_] == &b) {
         behaviours_[b.updateIndex_] = nullptr;
-        steps_[b.updateIndex_] = 0;
+        SetStepBit(b.updateIndex_, false);
         --liveBehaviourSlots_;
     }
     b.pendingStart_ = false;
@@ -307,7 +316,13 @@ void Engine::Retire(Behaviour& b) {
 
 void Engine::MarkStep(const Behaviour& b) {
     if (b.updateIndex_ < behaviours_.size() && behaviours_[b.updateIndex_] == &b)
-        steps_[b.updateIndex_] = (b.live_ && b.started_) ? 1 : 0;
+        SetStepBit(b.updateIndex_, b.live_ && b.started_);
+}
+
+void Engine::SetStepBit(size_t index, bool on) {
+    const uint64_t mask = uint64_t(1) << (index % 64);
+    if (on) steps_[index / 64] |= mask;
+    else steps_[index / 64] &= ~mask;
 }
 
 void Engine::Enable(Behaviour& b) {
@@ -565,12 +580,14 @@ void Engine::FreeGraveyard() {
         size_t packed = 0;  // in place: the list keeps its capacity for the next copies
         for (size_t i = 0; i < behaviours_.size(); ++i)
             if (Behaviour* b = behaviours_[i]) {
+                const bool step = (steps_[i / 64] >> (i % 64)) & 1;
                 b->updateIndex_ = packed;
-                steps_[packed] = steps_[i];
+                SetStepBit(packed, step);  // packed <= i: the bit read is never one already moved
                 behaviours_[packed++] = b;
             }
         behaviours_.resize(packed);
-        steps_.resize(packed);
+        steps_.resize((packed + 63) / 64);
+        if (packed % 64) steps_.back() &= (uint64_t(1) << (packed % 64)) - 1;  // no bits past the end
     }
 }
 

@@ -217,9 +217,11 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed
-    // Beside behaviours_: 1 where the behaviour is live and started, so that the frame loop reads
-    // one byte per behaviour instead of visiting each (most sit on hidden windows).
-    std::vector<uint8_t> steps_;
+    // Beside behaviours_, one bit each: set where the behaviour is live and started, so that the
+    // frame loop jumps from one such behaviour to the next instead of visiting each (most sit on
+    // hidden windows).
+    std::vector<uint64_t> steps_;
+    void SetStepBit(size_t index, bool on);
     size_t liveBehaviourSlots_ = 0;
     std::vector<Behaviour*> pendingStart_;
     // False when no behaviour in pendingStart_ is live (the rest wait to be switched on): the
