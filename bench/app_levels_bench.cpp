@@ -2,8 +2,8 @@
 // twenty_levels.script` run in-process (the same RunGame as the command line: start-up, lobby,
 // twenty levels each from the level-enter screen through the workshop to the level-complete
 // screen and back). The game logs a "figures:" line at every won level; the counters come from
-// those lines: game seconds per wall second, wall milliseconds per level, and the growth of
-// resident memory from won level 5 to won level 20.
+// those lines: game seconds per wall second and wall milliseconds per level. (Resident memory is
+// the ctest Play.twenty_levels' to check: runs after the first in one process reuse its memory.)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,21 +20,16 @@ namespace {
 struct Figures {
     int levels = 0;
     double gameSeconds = 0;
-    double residentAt5 = -1, residentAt20 = -1;
 };
 
 Figures ReadFigures() {
-    static const std::regex line(R"(figures: level (\d+) won, count \d+, game ([\d.]+) s, wall [\d.]+ s, resident ([\d.]+) MiB)");
+    static const std::regex line(R"(figures: level (\d+) won, count \d+, game ([\d.]+) s)");
     Figures f;
     for (const std::string& text : engine::log::Matching("figures: level ")) {
         std::smatch m;
         if (!std::regex_search(text, m, line)) continue;
-        const int level = std::stoi(m[1]);
-        const double resident = std::stod(m[3]);
-        f.levels = std::max(f.levels, level);
+        f.levels = std::max(f.levels, std::stoi(m[1]));
         f.gameSeconds = std::max(f.gameSeconds, std::stod(m[2]));
-        if (level == 5) f.residentAt5 = resident;
-        if (level == 20) f.residentAt20 = resident;
     }
     return f;
 }
@@ -47,7 +42,7 @@ void BM_TwentyLevelsThroughTheApp(benchmark::State& state) {
     o.seed = 1;
     o.logLevel = "error";
     o.script = std::string(STAMPSHOP_SOURCE_DIR) + "/scripts/automation/twenty_levels.script";
-    double game = 0, wall = 0, growth = 0;
+    double game = 0, wall = 0;
     int levels = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(dir);  // from a fresh data folder, as the ctest play does
@@ -61,8 +56,6 @@ void BM_TwentyLevelsThroughTheApp(benchmark::State& state) {
             state.SkipWithError("the twenty levels were not played through");
             break;
         }
-        // The first run only: later runs in the same process reuse the memory the first one got.
-        if (levels == 0 && f.residentAt5 >= 0 && f.residentAt20 >= 0) growth = f.residentAt20 - f.residentAt5;
         game += f.gameSeconds;
         wall += seconds;
         levels += f.levels;
@@ -71,7 +64,6 @@ void BM_TwentyLevelsThroughTheApp(benchmark::State& state) {
     if (wall > 0) {
         state.counters["x_real_time"] = game / wall;
         state.counters["ms_per_level"] = 1000.0 * wall / levels;
-        state.counters["MiB_growth_5_to_20"] = growth;
     }
 }
 BENCHMARK(BM_TwentyLevelsThroughTheApp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
