@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <functional>
@@ -80,10 +81,16 @@ Engine::~Engine() {
     objects_.clear();
     graveyardObjects_.clear();
     scenes_.reset();
+    classDataSerial_ = NewClassDataSerial();  // nothing remembered may point into what goes now
     classData_.clear();
     while (!classDataOrder_.empty()) classDataOrder_.pop_back();
     if (config_.logToFile) log::CloseFile();
     gCurrent = previous_;
+}
+
+uint64_t Engine::NewClassDataSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
 }
 
 Engine& Engine::Current() {

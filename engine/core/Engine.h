@@ -120,13 +120,23 @@ public:
     // flags), kept per engine so that every engine, and so every test, starts afresh.
     template <class T>
     T& ClassData() {
+        // Asked for many times a frame (every singleton's Instance()): each class remembers its
+        // data in the engine it last asked, as the map look-up hashes and compares class names.
+        struct Remembered {
+            uint64_t serial = 0;
+            T* data = nullptr;
+        };
+        static thread_local Remembered last;
+        if (last.serial == classDataSerial_) return *last.data;
         auto it = classData_.find(std::type_index(typeid(T)));
         if (it == classData_.end()) {
             auto p = std::make_shared<T>();
             it = classData_.emplace(std::type_index(typeid(T)), p).first;
             classDataOrder_.push_back(p);
         }
-        return *static_cast<T*>(it->second.get());
+        T* data = static_cast<T*>(it->second.get());
+        last = Remembered{classDataSerial_, data};
+        return *data;
     }
 
     // --- Objects -------------------------------------------------------------------------------
@@ -199,6 +209,10 @@ private:
     Layers layers_;
     uint64_t frameSerial_ = 0;
     std::unordered_map<std::type_index, std::shared_ptr<void>> classData_;
+    // Names this engine's class data for the remembered look-ups: unique over all engines, and
+    // changed when the data is dropped.
+    uint64_t classDataSerial_ = NewClassDataSerial();
+    static uint64_t NewClassDataSerial();
     std::vector<std::shared_ptr<void>> classDataOrder_;
     Random random_;
     Tweens tweens_;

@@ -1,5 +1,5 @@
-// Exact-type tests of components, whichever way a component reached its object: the look-ups
-// that the frame loop and the layout pass make per widget rest on them.
+// Exact-type tests of components, whichever way a component reached its object, and the class
+// data of engines: the look-ups that the frame loop and the layout pass make many times a frame.
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -50,6 +50,36 @@ TEST_F(ComponentTypeTest, ExactTypeHoldsForEveryWayOfAdding) {
         EXPECT_EQ(g.GetComponent<RectTransform>() == &comp, c.rect);
         EXPECT_EQ(g.GetComponent<CanvasGroup>() == &comp, c.group);
         EXPECT_EQ(g.GetComponent<Image>() == &comp, c.image || c.local) << "a subclass is still found as its base";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+struct Tally {
+    int count = 0;
+};
+
+// Class data is per engine, whichever engine asked last: nested engines keep theirs apart, and an
+// engine made where an old one was starts afresh (the look-up is remembered between calls).
+TEST(ClassData, EachEngineHasItsOwnAndANewOneStartsAfresh) {
+    testing_support::TempDir data("classdata");
+    EngineConfig config;
+    config.dataDir = data.path();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        Engine outer(config);
+        EXPECT_EQ(outer.ClassData<Tally>().count, 0) << "a new engine starts afresh";
+        outer.ClassData<Tally>().count = 5;
+        {
+            Engine inner(config);
+            EXPECT_EQ(inner.ClassData<Tally>().count, 0);
+            inner.ClassData<Tally>().count = 7;
+            EXPECT_EQ(outer.ClassData<Tally>().count, 5);
+            EXPECT_EQ(inner.ClassData<Tally>().count, 7);
+        }
+        EXPECT_EQ(outer.ClassData<Tally>().count, 5);
     }
 }
 
