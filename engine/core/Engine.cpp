@@ -220,7 +220,14 @@ void Engine::PhaseFrame() {
             from = bit + 1;
             Behaviour* b = behaviours_[i];
             if (!b || !b->live_ || !b->started_) continue;
-            Guard("OnFrame", *b, [b, dt] { b->OnFrame(dt); });
+            // As Guard, written out: this is the engine's busiest call.
+            try {
+                b->OnFrame(dt);
+            } catch (const std::exception& e) {
+                log::Error("OnFrame of " + b->DebugName() + ": " + e.what());
+            } catch (...) {
+                log::Error("OnFrame of " + b->DebugName() + ": unknown error");
+            }
         }
     }
 }
