@@ -232,8 +232,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed
     // Beside behaviours_, one bit each: set where the behaviour is live and started, so that the
-    // frame loop jumps from one such behaviour to the next instead of visiting each (most sit on
-    // hidden windows).
+    // frame loop jumps from one such behaviour to the next instead of visiting each (most are
+    // switched off or on inactive objects).
     std::vector<uint64_t> steps_;
     void SetStepBit(size_t index, bool on);
     size_t liveBehaviourSlots_ = 0;
