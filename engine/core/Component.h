@@ -19,6 +19,7 @@
 #include <string_view>
 #include <typeinfo>
 
+#include "engine/core/ComponentTypeKey.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -48,6 +49,13 @@ public:
 
     template <class T> T* GetComponent() const;
 
+    // True when this component's class is exactly T (not a subclass of it).
+    template <class T>
+    bool IsExactly() const {
+        if (typeKey_) return typeKey_ == &detail::kComponentTypeKey<T>;
+        return typeid(*this) == typeid(T);  // made outside AddComponent and the registry
+    }
+
     // Lists every field that scenes and templates may set, and that Instantiate copies.
     virtual void VisitFields(FieldVisitor&) {}
 
@@ -68,6 +76,7 @@ private:
     friend class Behaviour;
     GameObject* gameObject_ = nullptr;
     const ComponentType* type_ = nullptr;
+    const char* typeKey_ = nullptr;  // &detail::kComponentTypeKey<exact class>, when known
     Behaviour* behaviour_ = nullptr;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstdlib>
 #include <functional>
 
@@ -79,10 +81,16 @@ Engine::~Engine() {
     objects_.clear();
     graveyardObjects_.clear();
     scenes_.reset();
+    classDataSerial_ = NewClassDataSerial();  // nothing remembered may point into what goes now
     classData_.clear();
     while (!classDataOrder_.empty()) classDataOrder_.pop_back();
     if (config_.logToFile) log::CloseFile();
     gCurrent = previous_;
+}
+
+uint64_t Engine::NewClassDataSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
 }
 
 Engine& Engine::Current() {
@@ -172,7 +180,8 @@ void Engine::RunSeconds(double seconds) {
 }
 
 void Engine::PhaseStart() {
-    if (pendingStart_.empty()) return;
+    if (pendingStart_.empty() || !startMayBeDue_) return;
+    startMayBeDue_ = false;  // set again below, or by a behaviour switched on meanwhile
     // In place (the list holds every behaviour not yet started, disabled ones too, so it is walked
     // every frame): kept entries move to the front; OnStart may append new ones, read by index.
     const size_t n = pendingStart_.size();
@@ -182,11 +191,13 @@ void Engine::PhaseStart() {
         // Destroyed behaviours stay allocated until the end of the frame; their flag is cleared.
         if (!b || !b->pendingStart_ || b->destroyed()) continue;
         if (!b->created_ || b->createdFrame_ >= frameSerial_ || !b->live_) {
+            if (b->live_) startMayBeDue_ = true;  // due on a later frame
             pendingStart_[kept++] = b;
             continue;
         }
         b->pendingStart_ = false;
         b->started_ = true;
+        MarkStep(*b);
         Guard("OnStart", *b, [b] { b->OnStart(); });
     }
     auto added = pendingStart_.begin() + std::ptrdiff_t(n);
@@ -198,10 +209,26 @@ void Engine::PhaseStart() {
 void Engine::PhaseFrame() {
     const float dt = time_.deltaTime();
     const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || !b->live_ || !b->started_) continue;
-        Guard("OnFrame", *b, [b, dt] { b->OnFrame(dt); });
+    // The word is read again after every step: a step may switch others on or off.
+    for (size_t w = 0; w * 64 < n; ++w) {
+        for (unsigned from = 0; from < 64;) {
+            const uint64_t word = steps_[w] & (~uint64_t(0) << from);
+            if (!word) break;
+            const unsigned bit = unsigned(std::countr_zero(word));
+            const size_t i = w * 64 + bit;
+            if (i >= n) break;
+            from = bit + 1;
+            Behaviour* b = behaviours_[i];
+            if (!b || !b->live_ || !b->started_) continue;
+            // As Guard, written out: this is the engine's busiest call.
+            try {
+                b->OnFrame(dt);
+            } catch (const std::exception& e) {
+                log::Error("OnFrame of " + b->DebugName() + ": " + e.what());
+            } catch (...) {
+                log::Error("OnFrame of " + b->DebugName() + ": unknown error");
+            }
+        }
     }
 }
 
@@ -269,9 +296,11 @@ void Engine::OnComponentAttached(Component& c) {
     if (!b) return;
     b->updateIndex_ = behaviours_.size();
     behaviours_.push_back(b);
+    if (steps_.size() * 64 < behaviours_.size()) steps_.push_back(0);
     ++liveBehaviourSlots_;
     b->pendingStart_ = true;
     pendingStart_.push_back(b);
+    startMayBeDue_ = true;
     GameObject& g = c.gameObject();
     if (g.scene() && g.scene()->live() && g.activeInHierarchy()) BringToLife(*b);
 }
@@ -293,18 +322,33 @@ void Engine::Retire(Behaviour& b) {
     sequences_.StopOwner(b);
     if (b.updateIndex_ < behaviours_.size() && behaviours_[b.updateIndex_] == &b) {
         behaviours_[b.updateIndex_] = nullptr;
+        SetStepBit(b.updateIndex_, false);
         --liveBehaviourSlots_;
     }
     b.pendingStart_ = false;
 }
 
+void Engine::MarkStep(const Behaviour& b) {
+    if (b.updateIndex_ < behaviours_.size() && behaviours_[b.updateIndex_] == &b)
+        SetStepBit(b.updateIndex_, b.live_ && b.started_);
+}
+
+void Engine::SetStepBit(size_t index, bool on) {
+    const uint64_t mask = uint64_t(1) << (index % 64);
+    if (on) steps_[index / 64] |= mask;
+    else steps_[index / 64] &= ~mask;
+}
+
 void Engine::Enable(Behaviour& b) {
     b.live_ = true;
+    MarkStep(b);
+    if (b.pendingStart_) startMayBeDue_ = true;
     Guard("OnEnable", b, [&b] { b.OnEnable(); });
 }
 
 void Engine::Disable(Behaviour& b) {
     b.live_ = false;
+    MarkStep(b);
     Guard("OnDisable", b, [&b] { b.OnDisable(); });
 }
 
@@ -548,9 +592,16 @@ void Engine::FreeGraveyard() {
     // Compact the update list once it is mostly holes.
     if (behaviours_.size() > 64 && liveBehaviourSlots_ * 2 < behaviours_.size()) {
         size_t packed = 0;  // in place: the list keeps its capacity for the next copies
-        for (Behaviour* b : behaviours_)
-            if (b) { b->updateIndex_ = packed; behaviours_[packed++] = b; }
+        for (size_t i = 0; i < behaviours_.size(); ++i)
+            if (Behaviour* b = behaviours_[i]) {
+                const bool step = (steps_[i / 64] >> (i % 64)) & 1;
+                b->updateIndex_ = packed;
+                SetStepBit(packed, step);  // packed <= i: the bit read is never one already moved
+                behaviours_[packed++] = b;
+            }
         behaviours_.resize(packed);
+        steps_.resize((packed + 63) / 64);
+        if (packed % 64) steps_.back() &= (uint64_t(1) << (packed % 64)) - 1;  // no bits past the end
     }
 }
 

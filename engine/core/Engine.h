@@ -120,13 +120,23 @@ public:
     // flags), kept per engine so that every engine, and so every test, starts afresh.
     template <class T>
     T& ClassData() {
+        // Asked for many times a frame (every singleton's Instance()): each class remembers its
+        // data in the engine it last asked, as the map look-up hashes and compares class names.
+        struct Remembered {
+            uint64_t serial = 0;
+            T* data = nullptr;
+        };
+        static thread_local Remembered last;
+        if (last.serial == classDataSerial_) return *last.data;
         auto it = classData_.find(std::type_index(typeid(T)));
         if (it == classData_.end()) {
             auto p = std::make_shared<T>();
             it = classData_.emplace(std::type_index(typeid(T)), p).first;
             classDataOrder_.push_back(p);
         }
-        return *static_cast<T*>(it->second.get());
+        T* data = static_cast<T*>(it->second.get());
+        last = Remembered{classDataSerial_, data};
+        return *data;
     }
 
     // --- Objects -------------------------------------------------------------------------------
@@ -189,6 +199,7 @@ private:
     void BringToLife(Behaviour& b);
     void Retire(Behaviour& b);
     void Enable(Behaviour& b);
+    void MarkStep(const Behaviour& b);
     void Disable(Behaviour& b);
     void SetTreeActiveInHierarchy(GameObject& g, bool parentActive, std::vector<GameObject*>& changed);
 
@@ -198,6 +209,10 @@ private:
     Layers layers_;
     uint64_t frameSerial_ = 0;
     std::unordered_map<std::type_index, std::shared_ptr<void>> classData_;
+    // Names this engine's class data for the remembered look-ups: unique over all engines, and
+    // changed when the data is dropped.
+    uint64_t classDataSerial_ = NewClassDataSerial();
+    static uint64_t NewClassDataSerial();
     std::vector<std::shared_ptr<void>> classDataOrder_;
     Random random_;
     Tweens tweens_;
@@ -216,8 +231,16 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed
+    // Beside behaviours_, one bit each: set where the behaviour is live and started, so that the
+    // frame loop jumps from one such behaviour to the next instead of visiting each (most are
+    // switched off or on inactive objects).
+    std::vector<uint64_t> steps_;
+    void SetStepBit(size_t index, bool on);
     size_t liveBehaviourSlots_ = 0;
     std::vector<Behaviour*> pendingStart_;
+    // False when no behaviour in pendingStart_ is live (the rest wait to be switched on): the
+    // start phase then has nothing to do. Set by anything that may make one startable.
+    bool startMayBeDue_ = false;
     std::vector<TimedCall> timed_;  // a heap ordered by TimedCallLater
     uint64_t timedOrder_ = 0;
     std::vector<Ref<Object>> pendingDestroy_;

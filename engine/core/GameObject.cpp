@@ -47,9 +47,11 @@ void GameObject::SetActive(bool on) {
 void GameObject::Attach(std::unique_ptr<Component> c, const std::type_info& type) {
     c->gameObject_ = this;
     if (!c->type_ && type != typeid(Transform)) c->type_ = ComponentRegistry::Global().Find(type);
+    if (!c->typeKey_ && c->type_) c->typeKey_ = c->type_->key;
     Component& ref = *c;
     if (type == typeid(Transform)) {  // Transform is final: no dynamic_cast needed
         if (transform_) throw std::logic_error("an object has exactly one Transform");
+        c->typeKey_ = &detail::kComponentTypeKey<Transform>;
         transform_ = static_cast<Transform*>(c.get());
     }
     components_.push_back(std::move(c));

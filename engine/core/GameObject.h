@@ -13,6 +13,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/ComponentTypeKey.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -51,6 +52,7 @@ public:
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        c->typeKey_ = &detail::kComponentTypeKey<T>;
         T& ref = *c;
         Attach(std::move(c), typeid(T));
         return ref;
@@ -97,7 +99,7 @@ private:
     // A final class is matched by its exact type, which is much cheaper than a dynamic_cast.
     template <class T, class C>
     static T* As(C* c) {
-        if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        if constexpr (std::is_final_v<T>) return c->template IsExactly<T>() ? static_cast<T*>(c) : nullptr;
         else return dynamic_cast<T*>(c);
     }
     void Attach(std::unique_ptr<Component> c, const std::type_info& type);

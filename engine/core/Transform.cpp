@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -53,9 +54,32 @@ void Transform::MarkDirty() {
     for (Transform* c : children_) c->MarkDirty();
 }
 
-void Transform::SetLocalPosition(const glm::vec3& p) { localPosition_ = p; MarkDirty(); }
-void Transform::SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); MarkDirty(); }
-void Transform::SetLocalScale(const glm::vec3& s) { localScale_ = s; MarkDirty(); }
+namespace {
+// Bit for bit, so that a -0 or a NaN is stored just as before.
+template <class V>
+bool SameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+}  // namespace
+
+// Animations set every animated transform every frame, mostly to what it already holds: an
+// unchanged value leaves the world placements of the whole subtree as they are.
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    if (SameBits(p, localPosition_)) return;
+    localPosition_ = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(const glm::quat& q) {
+    const glm::quat n = glm::normalize(q);
+    if (SameBits(n, localRotation_)) return;
+    localRotation_ = n;
+    MarkDirty();
+}
+void Transform::SetLocalScale(const glm::vec3& s) {
+    if (SameBits(s, localScale_)) return;
+    localScale_ = s;
+    MarkDirty();
+}
 
 const glm::mat4& Transform::localToWorld() const {
     if (dirty_) {

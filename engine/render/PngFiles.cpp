@@ -4,6 +4,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -26,11 +27,26 @@ std::shared_ptr<Texture> LoadPngTexture(const std::string& file) {
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
         throw ResourceError(file + ": PNG of " + std::to_string(w) + " x " + std::to_string(h) +
                             " pixels is outside 1.." + std::to_string(kMaxSide));
-    stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
-    if (!pixels) throw ResourceError(file + ": damaged PNG (" + stbi_failure_reason() + ")");
-    std::vector<uint8_t> rgba(pixels, pixels + size_t(w) * size_t(h) * 4);
-    stbi_image_free(pixels);
-    return std::make_shared<Texture>(w, h, std::move(rgba));
+    // The header is sound; the pixels wait until something draws or reads them. The file's bytes
+    // are kept (a small fraction of the decoded size), so a file changed or removed meanwhile
+    // cannot change the picture.
+    auto texture = std::make_shared<Texture>();
+    auto compressed = std::make_shared<const std::string>(std::move(bytes));
+    texture->SetDeferredPixels(w, h, [file, compressed, w, h]() -> std::vector<uint8_t> {
+        int dw = 0, dh = 0, dc = 0;
+        stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(compressed->data()),
+                                                int(compressed->size()), &dw, &dh, &dc, 4);
+        if (!pixels) {
+            log::Error(file + ": damaged PNG (" + stbi_failure_reason() + "), drawn without its pixels");
+            return {};
+        }
+        std::vector<uint8_t> rgba;
+        if (dw == w && dh == h) rgba.assign(pixels, pixels + size_t(w) * size_t(h) * 4);
+        else log::Error(file + ": damaged PNG (its pixels do not match its header's size), drawn without its pixels");
+        stbi_image_free(pixels);
+        return rgba;
+    });
+    return texture;
 }
 
 bool WritePng(const std::string& file, int width, int height, const std::vector<uint8_t>& rgba) {

@@ -1,11 +1,14 @@
 // Textures, render textures and sprites.
 //
 // A Texture keeps its pixels on the CPU side (RGBA, 8 bits each, rows from the top); a render
-// device uploads them on first use and again when `version` changes. A RenderTexture is drawn
+// device uploads them on first use and again when `version` changes. A picture read from a file
+// knows its size at once but decodes its pixels only when something first asks for them: a
+// headless run never draws, and a picture that is loaded but never shown costs no pixel memory. A RenderTexture is drawn
 // into by a camera. A Sprite is a rectangle of a texture with a pivot, used by image widgets.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,8 +25,13 @@ public:
     Texture(int width, int height, std::vector<uint8_t> rgba);
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // Decodes a deferred picture on the first call.
+    const std::vector<uint8_t>& pixels() const;
     void SetPixels(int width, int height, std::vector<uint8_t> rgba);
+    // Pixels of the given size that `decode` makes when first asked for. A decoder that fails
+    // logs why and returns no pixels (the picture then draws as a missing one).
+    void SetDeferredPixels(int width, int height, std::function<std::vector<uint8_t>()> decode);
+    bool pixelsDecoded() const { return !decode_; }
     uint32_t version() const { return version_; }
     bool filterLinear = true;
     bool repeat = false;
@@ -33,7 +41,8 @@ public:
 
 protected:
     int width_ = 0, height_ = 0;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::function<std::vector<uint8_t>()> decode_;
     uint32_t version_ = 1;
 };
 

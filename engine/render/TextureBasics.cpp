@@ -5,10 +5,30 @@ namespace engine {
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba) { SetPixels(width, height, std::move(rgba)); }
 
+const std::vector<uint8_t>& Texture::pixels() const {
+    if (decode_) {
+        // Moved out first: the decoder runs once even if it fails.
+        auto decode = std::move(decode_);
+        decode_ = nullptr;
+        pixels_ = decode();
+    }
+    return pixels_;
+}
+
 void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
+    decode_ = nullptr;
+    ++version_;
+}
+
+void Texture::SetDeferredPixels(int width, int height, std::function<std::vector<uint8_t>()> decode) {
+    width_ = width;
+    height_ = height;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    decode_ = std::move(decode);
     ++version_;
 }
 

@@ -30,6 +30,7 @@ const ComponentType* ComponentRegistry::Find(const std::type_info& type) const {
 std::unique_ptr<Component> ComponentRegistry::Create(const ComponentType& t) const {
     auto c = t.create();
     c->type_ = &t;
+    c->typeKey_ = t.key;
     return c;
 }
 

@@ -10,6 +10,8 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/core/ComponentTypeKey.h"
+
 namespace engine {
 
 class Component;
@@ -18,6 +20,7 @@ struct ComponentType {
     std::string name;
     std::type_index type;
     std::function<std::unique_ptr<Component>()> create;
+    const char* key = nullptr;  // detail::kComponentTypeKey of the class
 };
 
 class ComponentRegistry {
@@ -27,7 +30,7 @@ public:
     template <class T>
     void Register(std::string name) {
         Add(ComponentType{std::move(name), std::type_index(typeid(T)),
-                          [] { return std::unique_ptr<Component>(new T()); }});
+                          [] { return std::unique_ptr<Component>(new T()); }, &detail::kComponentTypeKey<T>});
     }
     const ComponentType* Find(std::string_view name) const;
     const ComponentType* Find(const std::type_info& type) const;

@@ -44,7 +44,10 @@ void Canvas::OnCreate() {
     if (!gameObject().GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
 }
 
-void Canvas::OnEnable() { engine().ClassData<CanvasRegistry>().live.push_back(this); }
+void Canvas::OnEnable() {
+    engine().ClassData<CanvasRegistry>().live.push_back(this);
+    RectTransform::NoteLayoutChange();  // its tree was not walked while it was down
+}
 
 void Canvas::OnDisable() {
     auto& v = engine().ClassData<CanvasRegistry>().live;

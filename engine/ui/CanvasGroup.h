@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class CanvasGroup : public Behaviour {
+class CanvasGroup final : public Behaviour {
 public:
     float alpha = 1.0f;
     bool interactable = true;
@@ -24,7 +24,7 @@ public:
     }
 };
 
-class RectMask2D : public Behaviour {
+class RectMask2D final : public Behaviour {
 public:
     void VisitFields(FieldVisitor&) override {}
 };

@@ -4,9 +4,11 @@
 #include <array>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/EnumField.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -89,7 +91,10 @@ void VerticalLayoutGroup::Arrange() {
     }
 }
 
+void VerticalLayoutGroup::OnDisable() { engine().ui().NoteLayoutComponent(false); }
+
 void VerticalLayoutGroup::OnEnable() {
+    engine().ui().NoteLayoutComponent(true);
     if (auto* fitter = gameObject().GetComponent<ContentSizeFitter>(); fitter && fitter->enabled()) fitter->Fit();
     Arrange();
 }
@@ -107,7 +112,10 @@ void ContentSizeFitter::Fit() {
     if (verticalFit == FitMode::PreferredSize) rt->SetSizeWithCurrentAnchors(RectAxis::Vertical, group->preferredHeight());
 }
 
+void ContentSizeFitter::OnDisable() { engine().ui().NoteLayoutComponent(false); }
+
 void ContentSizeFitter::OnEnable() {
+    engine().ui().NoteLayoutComponent(true);
     Fit();
     if (auto* group = gameObject().GetComponent<VerticalLayoutGroup>(); group && group->isActiveAndEnabled())
         group->Arrange();

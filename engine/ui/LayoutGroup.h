@@ -20,7 +20,7 @@ struct RectPadding {
     int left = 0, right = 0, top = 0, bottom = 0;
 };
 
-class VerticalLayoutGroup : public Behaviour {
+class VerticalLayoutGroup final : public Behaviour {
 public:
     RectPadding padding;
     float spacing = 0.0f;
@@ -40,11 +40,12 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 };
 
 enum class FitMode { Unconstrained, PreferredSize };
 
-class ContentSizeFitter : public Behaviour {
+class ContentSizeFitter final : public Behaviour {
 public:
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
@@ -56,6 +57,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

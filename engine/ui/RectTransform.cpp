@@ -7,7 +7,10 @@
 
 namespace engine {
 
+RectTransform::RectTransform() { NoteLayoutChange(); }
+
 void RectTransform::VisitFields(FieldVisitor& f) {
+    NoteLayoutChange();
     glm::vec2 aMin = anchorMin_, aMax = anchorMax_, piv = pivot_, size = sizeDelta_;
     glm::vec2 pos = anchoredPosition();
     f.Vec2("anchorMin", aMin);
@@ -113,6 +116,7 @@ void RectTransform::SetAnchoredPosition(glm::vec2 p) {
 
 void RectTransform::SetAnchorMin(glm::vec2 v) {
     if (v == anchorMin_) return;
+    NoteLayoutChange();
     Sync();
     anchorMin_ = v;
     SyncTree();
@@ -120,6 +124,7 @@ void RectTransform::SetAnchorMin(glm::vec2 v) {
 
 void RectTransform::SetAnchorMax(glm::vec2 v) {
     if (v == anchorMax_) return;
+    NoteLayoutChange();
     Sync();
     anchorMax_ = v;
     SyncTree();
@@ -127,6 +132,7 @@ void RectTransform::SetAnchorMax(glm::vec2 v) {
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     if (min == anchorMin_ && max == anchorMax_) return;
+    NoteLayoutChange();
     Sync();
     anchorMin_ = min;
     anchorMax_ = max;
@@ -135,6 +141,7 @@ void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
 
 void RectTransform::SetPivot(glm::vec2 v) {
     if (v == pivot_) return;
+    NoteLayoutChange();
     Sync();
     pivot_ = v;
     SyncTree();
@@ -142,12 +149,14 @@ void RectTransform::SetPivot(glm::vec2 v) {
 
 void RectTransform::SetSizeDelta(glm::vec2 v) {
     if (v == sizeDelta_) return;
+    NoteLayoutChange();
     Sync();
     sizeDelta_ = v;
     SyncTree();
 }
 
 void RectTransform::SetOffsetMin(glm::vec2 v) {
+    NoteLayoutChange();
     glm::vec2 delta = v - offsetMin();
     glm::vec2 pos = anchoredPosition();
     Sync();
@@ -157,6 +166,7 @@ void RectTransform::SetOffsetMin(glm::vec2 v) {
 }
 
 void RectTransform::SetOffsetMax(glm::vec2 v) {
+    NoteLayoutChange();
     glm::vec2 delta = v - offsetMax();
     glm::vec2 pos = anchoredPosition();
     Sync();
@@ -192,6 +202,7 @@ void RectTransform::SetAsLastSibling() { transform().SetAsLastSibling(); }
 void RectTransform::SetAsFirstSibling() { transform().SetAsFirstSibling(); }
 
 void RectTransform::OnParentChanged(bool keptWorld) {
+    NoteLayoutChange();
     if (keptWorld || !synced_) {
         // The world placement stayed: the anchored position is what it now is.
         reference_ = ComputeReference();

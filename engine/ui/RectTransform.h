@@ -30,6 +30,14 @@ enum class RectAxis { Horizontal = 0, Vertical = 1 };
 
 class RectTransform final : public Component {
 public:
+    RectTransform();
+
+    // Counts the changes that a layout pass could have work for: new rectangles (not yet placed),
+    // new parents, changed anchors, pivots or sizes, canvases coming up. Every setter brings its
+    // own subtree in line at once, so a pass that finds this count where it last left it has
+    // nothing to move and may skip the walk.
+    static uint64_t layoutChanges() { return layoutChanges_; }
+    static void NoteLayoutChange() { ++layoutChanges_; }
     // Document fields: "anchorMin", "anchorMax", "pivot", "size" (sizeDelta), "pos" (anchoredPosition).
     void VisitFields(FieldVisitor& f) override;
 
@@ -95,6 +103,7 @@ private:
     // the local position minus this. Until the first sync, the current reference is used.
     glm::vec2 reference_{0.0f};
     bool synced_ = false;
+    static inline uint64_t layoutChanges_ = 0;
 };
 
 }  // namespace engine

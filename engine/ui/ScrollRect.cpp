@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -128,5 +130,8 @@ void ScrollRect::OnScroll(PointerEventData& e) {
     MoveContent(move);
     Clamp();
 }
+
+void ScrollRect::OnEnable() { engine().ui().NoteLayoutComponent(true); }
+void ScrollRect::OnDisable() { engine().ui().NoteLayoutComponent(false); }
 
 }  // namespace engine

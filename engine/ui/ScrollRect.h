@@ -16,7 +16,7 @@
 
 namespace engine {
 
-class ScrollRect : public Behaviour,
+class ScrollRect final : public Behaviour,
                    public BeginDragHandler,
                    public DragHandler,
                    public EndDragHandler,
@@ -46,6 +46,10 @@ public:
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
     void OnScroll(PointerEventData& e) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     // Content and view bounds in the viewport's local space.

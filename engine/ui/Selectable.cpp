@@ -28,9 +28,13 @@ void Selectable::SetInteractable(bool on) {
 
 bool Selectable::IsInteractable() const {
     if (!interactable_ || !isActiveAndEnabled()) return false;
+    // Asked by every selectable every frame: no list is built per ancestor.
     for (const GameObject* g = &gameObject(); g; g = g->ParentObject())
-        for (auto* group : g->GetComponents<CanvasGroup>())
-            if (group->isActiveAndEnabled() && !group->interactable) return false;
+        for (const auto& c : g->components())
+            if (c->IsExactly<CanvasGroup>()) {
+                const auto* group = static_cast<const CanvasGroup*>(c.get());
+                if (group->isActiveAndEnabled() && !group->interactable) return false;
+            }
     return true;
 }
 

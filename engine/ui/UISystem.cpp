@@ -109,17 +109,16 @@ struct HitVisitor final : CanvasVisitor {
 
 void LayoutWalk(GameObject& g, std::vector<ScrollRect*>& scrolls) {
     if (!g.activeInHierarchy()) return;
-    // This runs over every widget of every canvas each frame: the exact type is compared (none of
-    // the three has a subclass) because a failed cast walks each widget's whole class tree.
+    // This runs over every widget of every canvas each frame: the exact type is compared (the
+    // three classes are final) because a failed cast walks each widget's whole class tree.
     for (size_t i = 0; i < g.components().size(); ++i) {
         Component* c = g.components()[i].get();
-        const std::type_info& type = typeid(*c);
-        if (type == typeid(ContentSizeFitter)) {
+        if (c->IsExactly<ContentSizeFitter>()) {
             if (auto* fitter = static_cast<ContentSizeFitter*>(c); fitter->isActiveAndEnabled()) fitter->Fit();
-        } else if (type == typeid(VerticalLayoutGroup)) {
+        } else if (c->IsExactly<VerticalLayoutGroup>()) {
             if (auto* group = static_cast<VerticalLayoutGroup*>(c); group->isActiveAndEnabled()) group->Arrange();
-        } else if (type == typeid(ScrollRect)) {
-            if (auto* scroll = dynamic_cast<ScrollRect*>(c); scroll && scroll->isActiveAndEnabled()) scrolls.push_back(scroll);
+        } else if (c->IsExactly<ScrollRect>()) {
+            if (auto* scroll = static_cast<ScrollRect*>(c); scroll->isActiveAndEnabled()) scrolls.push_back(scroll);
         }
     }
     const auto& kids = g.transform().children();
@@ -159,10 +158,19 @@ bool UISystem::IsPointerOverUI(glm::vec2 screenPoint) {
 
 void UISystem::Layout() {
     std::vector<ScrollRect*> scrolls;
+    // Most frames change no rectangle: walking every widget of every canvas to find that out was
+    // the largest single cost of a frame. A change during this pass is walked again next frame.
+    const uint64_t seen = syncedAt_;
+    const bool first = !syncedOnce_;
+    syncedAt_ = RectTransform::layoutChanges();
+    syncedOnce_ = true;
     for (Canvas* c : Canvas::allCanvases()) {
         c->UpdatePlacement();
-        c->rectTransform().SyncTree();
-        LayoutWalk(c->gameObject(), scrolls);
+        if (first || RectTransform::layoutChanges() != seen) {
+            c->rectTransform().SyncTree();
+            ++layoutSyncs_;
+        }
+        if (liveLayoutComponents_ > 0) LayoutWalk(c->gameObject(), scrolls);
     }
     for (ScrollRect* s : scrolls) s->Clamp();
 }

@@ -70,9 +70,20 @@ public:
     // (left), -2 (right), -3 (middle); a touch is its finger id.
     bool PointerPressTaken(int pointerId) const;
 
+    // Canvas trees walked by the layout pass so far (a figure for tests and measurements).
+    uint64_t layoutSyncs() const { return layoutSyncs_; }
+    // Layout groups, size fitters and scroll views count themselves in while live: with none,
+    // the layout pass has no widget to look for.
+    void NoteLayoutComponent(bool live) { liveLayoutComponents_ += live ? 1 : -1; }
+    int liveLayoutComponents() const { return liveLayoutComponents_; }
+
 private:
     Engine& engine_;
     std::unique_ptr<PointerRouter> router_;
+    uint64_t syncedAt_ = 0;
+    bool syncedOnce_ = false;
+    uint64_t layoutSyncs_ = 0;
+    int liveLayoutComponents_ = 0;
 };
 
 // Registers the user-interface resource loaders (SkeletonData); called by Engine's constructor.

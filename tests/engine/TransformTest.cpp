@@ -33,6 +33,38 @@ TEST_F(TransformTest, WorldPositionComposesParentTranslationRotationAndScale) {
     ExpectNear(c.position(), {0, 0, 0});
 }
 
+// Setting a value the transform already holds changes nothing (animations do it every frame);
+// each real change still reaches the world placement of the children, read or not in between.
+TEST_F(TransformTest, SettingTheSameValueKeepsAndANewValueMovesTheChildren) {
+    auto& p = GameObject::Create("P").transform();
+    auto& c = GameObject::Create("C").transform();
+    c.SetParent(&p);
+    c.SetLocalPosition({0, 0, 1});
+    struct Step {
+        const char* what;
+        void (*set)(Transform&);
+        glm::vec3 child;
+    };
+    const Step steps[] = {
+        {"moved", [](Transform& t) { t.SetLocalPosition({1, 0, 0}); }, {1, 0, 1}},
+        {"moved to the same place", [](Transform& t) { t.SetLocalPosition({1, 0, 0}); }, {1, 0, 1}},
+        {"turned", [](Transform& t) { t.SetLocalEulerAngles({0, 90, 0}); }, {2, 0, 0}},
+        {"turned the same again", [](Transform& t) { t.SetLocalRotation(t.localRotation()); }, {2, 0, 0}},
+        {"scaled", [](Transform& t) { t.SetLocalScale(glm::vec3(3)); }, {4, 0, 0}},
+        {"scaled the same", [](Transform& t) { t.SetLocalScale(glm::vec3(3)); }, {4, 0, 0}},
+        {"back", [](Transform& t) { t.SetLocalPosition({0, 0, 0}); }, {3, 0, 0}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.set(p);
+        ExpectNear(c.position(), step.child);
+    }
+    // Two changes without a read between them.
+    p.SetLocalScale(glm::vec3(1));
+    p.SetLocalPosition({0, 5, 0});
+    ExpectNear(c.position(), {1, 5, 0});
+}
+
 TEST_F(TransformTest, ReparentingKeepsWorldPlacementOrLocalValuesOnRequest) {
     auto& a = GameObject::Create("A").transform();
     auto& b = GameObject::Create("B").transform();

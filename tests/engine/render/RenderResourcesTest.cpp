@@ -1,4 +1,5 @@
 // Render resources: PNG pictures, sprites, material documents, render textures, built-in meshes.
+#include <cstdio>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -94,6 +95,38 @@ TEST_F(RenderResources, DamagedPicturesNameTheFile) {
     EXPECT_FALSE(WritePng(assets_.path() + "/short.png", 4, 4, std::vector<uint8_t>(10)));
     EXPECT_FALSE(WritePng(assets_.path() + "/no/such/folder/x.png", 3, 2, Pixels()));
     EXPECT_EQ(e().resources().Load<Texture>("Textures/Missing"), nullptr);
+}
+
+// Pictures are decoded on first use: loading reads the header only, so a picture nothing draws
+// holds no pixels, and a body damaged behind a sound header is logged when first drawn, not thrown
+// into whatever frame draws it.
+TEST_F(RenderResources, PicturesDecodeOnFirstUse) {
+    std::string file = WritePicture("Textures/Later.png");
+    auto t = e().resources().Load<Texture>("Textures/Later");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width(), 3);
+    EXPECT_EQ(t->height(), 2);
+    EXPECT_FALSE(t->pixelsDecoded());
+    std::remove(file.c_str());  // the picture was read when loaded: it does not depend on the file staying
+    EXPECT_EQ(t->pixels(), Pixels());
+    EXPECT_TRUE(t->pixelsDecoded());
+    uint32_t version = t->version();
+    t->SetPixels(1, 1, {1, 2, 3, 4});
+    EXPECT_EQ(t->pixels(), (std::vector<uint8_t>{1, 2, 3, 4}));
+    EXPECT_GT(t->version(), version);
+
+    // Cut inside the pixel data: the header still reads.
+    std::string whole = Resources::ReadFile(WritePicture("Textures/Cut.png"));
+    std::string cut = WriteAsset("Textures/Cut.png", whole.substr(0, whole.size() - 16));
+    log::ClearCaptured();
+    auto damaged = e().resources().Load<Texture>("Textures/Cut");
+    ASSERT_TRUE(damaged);
+    EXPECT_EQ(damaged->width(), 3);
+    EXPECT_TRUE(damaged->pixels().empty());
+    EXPECT_TRUE(damaged->pixels().empty()) << "decoded once, not again at every draw";
+    auto errors = log::Matching("damaged PNG");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(cut), std::string::npos) << errors[0];
 }
 
 TEST_F(RenderResources, MaterialDocument) {

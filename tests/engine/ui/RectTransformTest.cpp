@@ -119,6 +119,40 @@ TEST_F(RectTransformTest, TheLayoutPassCatchesUpWithAParentResizedThroughItsTran
     EXPECT_NEAR(screen.y, 60.0f * canvasObject->GetComponent<Canvas>()->scaleFactor(), 1e-2f);
 }
 
+// The pass skips its walk on frames that changed no rectangle, and still places what a walk
+// would have placed: a new rectangle on first sight, and everything after a canvas comes back.
+TEST_F(RectTransformTest, TheLayoutPassWalksOnlyAfterAChange) {
+    MakeCanvas();
+    RectTransform& layer = AddRect(*canvasObject, "RootA", {0, 0}, {0, 0}, {0, 0}, {1, 1});
+    e().ui().Layout();
+    const uint64_t walked = e().ui().layoutSyncs();
+    Frames(3);
+    EXPECT_EQ(e().ui().layoutSyncs(), walked) << "nothing changed: no walk";
+
+    // Placed through its transform only: the pass takes that position as it stands.
+    GameObject& late = GameObject::Create("Late");
+    late.transform().SetParent(&layer.transform(), false);
+    RectTransform& lateRect = late.AddComponent<RectTransform>();
+    late.transform().SetLocalPosition({25, 35, 0});
+    e().ui().Layout();
+    EXPECT_GT(e().ui().layoutSyncs(), walked);
+    glm::vec2 placed = lateRect.anchoredPosition();
+
+    // A taller screen moves the layer's centre; the late rectangle keeps its anchored position.
+    e().platform().SetScreenSize({1080, 2400});
+    e().ui().Layout();
+    EXPECT_VEC2(lateRect.anchoredPosition(), placed);
+    EXPECT_FLOAT_EQ(layer.rect().height, 2400.0f / canvasObject->GetComponent<Canvas>()->scaleFactor());
+
+    // Down and up again: walked on the frame it is back.
+    canvasObject->SetActive(false);
+    Frames(2);
+    const uint64_t before = e().ui().layoutSyncs();
+    canvasObject->SetActive(true);
+    e().ui().Layout();
+    EXPECT_GT(e().ui().layoutSyncs(), before);
+}
+
 TEST_F(RectTransformTest, ReparentingWithoutKeepingWorldKeepsTheLocalLayout) {
     RectTransform& small = Parent();
     GameObject& bigObject = GameObject::Create("Big");

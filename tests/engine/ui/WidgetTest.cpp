@@ -247,6 +247,26 @@ TEST_F(ScrollViewTest, TheListArrangesPaddedSlotsTopToBottom) {
     EXPECT_FLOAT_EQ(Slot(2)->anchoredPosition().y, 1890.0f - 30 - 100);
 }
 
+// The layout pass looks for lists, fitters and scroll views only while one is live: the count
+// follows the view going down and up, and the list arranges again once it is back.
+TEST_F(ScrollViewTest, TheLayoutPassCountsItsLiveListsFittersAndScrollViews) {
+    EXPECT_EQ(e().ui().liveLayoutComponents(), 3);
+    GameObject& view = scroll->gameObject();
+    view.SetActive(false);
+    EXPECT_EQ(e().ui().liveLayoutComponents(), 0);
+    Slot(1)->gameObject().SetActive(false);
+    Frames(1);
+    view.SetActive(true);
+    EXPECT_EQ(e().ui().liveLayoutComponents(), 3);
+    Frames(1);
+    EXPECT_FLOAT_EQ(content->rect().height, 1840.0f + 30 + 20) << "arranged without the hidden slot";
+    list->SetEnabled(false);
+    EXPECT_EQ(e().ui().liveLayoutComponents(), 2);
+    e().Destroy(&view);
+    Frames(1);
+    EXPECT_EQ(e().ui().liveLayoutComponents(), 0);
+}
+
 TEST_F(ScrollViewTest, TheNormalisedPositionRunsFromTheBottomEndToTheTopEnd) {
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f);  // starts at the top
     scroll->SetVerticalNormalizedPosition(0.0f);
