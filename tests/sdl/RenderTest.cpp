@@ -12,6 +12,7 @@
 #include "engine/backend/sdl/GlRenderDevice.h"
 #include "engine/backend/sdl/LetterBox.h"
 #include "engine/backend/sdl/Screenshot.h"
+#include "engine/core/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
@@ -388,14 +389,62 @@ TEST_F(GlRender, ReleasedRenderTextureIsMadeAgainOnItsNextUse) {
     EXPECT_TRUE(Near(Draw(Frame({film, screen})).At(50, 50), {255, 255, 0}, 2));
 }
 
+// The screen is drawn straight into the window between the bars. The offscreen video driver
+// keeps the drawing surface it was made with, so the window starts wide and is then narrowed
+// (a resize that stays inside that surface).
 TEST_F(GlRender, WideWindowKeepsTheScreenAtNineBySixteen) {
-    backend_->SetWindowSize(1000, 960);
-    EXPECT_EQ(device().screenSize(), glm::ivec2(540, 960));
-    CameraPass screen = ScreenPass(Color(1, 1, 1, 1));
-    Picture pic = Draw(Frame({screen}));
-    EXPECT_EQ(pic.width, 540);
-    EXPECT_TRUE(Near(pic.At(0, 0), {255, 255, 255}, 1));
-    EXPECT_TRUE(Near(pic.At(539, 959), {255, 255, 255}, 1));
+    backend_ = sdl_test::MakeHiddenBackend(1000, 960);
+    ASSERT_TRUE(backend_);
+    RenderTexture view(40, 40);
+    for (int windowWidth : {1000, 800, 1000}) {
+        SCOPED_TRACE(windowWidth);
+        backend_->SetWindowSize(windowWidth, 960);
+        EXPECT_EQ(device().screenSize(), glm::ivec2(540, 960));
+        // A white screen with a red square at its top-left corner and a blue one at its bottom-right;
+        // a camera's green picture copied at its own size, and a clip: both placed past the bar.
+        CameraPass film = Into(view, Color(0, 1, 0, 1));
+        CameraPass screen = ScreenPass(Color(1, 1, 1, 1));
+        screen.ui.push_back(Quad({0, 940}, {20, 960}, Color(1, 0, 0)));
+        screen.ui.push_back(Quad({520, 0}, {540, 20}, Color(0, 0, 1)));
+        UIQuad copied = Quad({100, 100}, {140, 140}, Color(1, 1, 1), &view);
+        copied.opaque = true;
+        screen.ui.push_back(copied);
+        UIClip clip;
+        clip.enabled = true;
+        clip.min = {300, 300};
+        clip.max = {320, 320};
+        screen.ui.push_back(clip);
+        screen.ui.push_back(Quad({200, 200}, {400, 400}, Color(1, 0, 0)));
+        screen.ui.push_back(UIClip{});
+        Picture pic = Draw(Frame({film, screen}));
+        ASSERT_EQ(pic.width, 540);
+        ASSERT_EQ(pic.height, 960);
+        EXPECT_TRUE(Near(pic.At(0, 959), {255, 0, 0}, 1));
+        EXPECT_TRUE(Near(pic.At(25, 930), {255, 255, 255}, 1));
+        EXPECT_TRUE(Near(pic.At(539, 0), {0, 0, 255}, 1));
+        EXPECT_TRUE(Near(pic.At(514, 25), {255, 255, 255}, 1));
+        EXPECT_TRUE(Near(pic.At(120, 120), {0, 255, 0}, 1));
+        EXPECT_TRUE(Near(pic.At(95, 120), {255, 255, 255}, 1));
+        EXPECT_TRUE(Near(pic.At(310, 310), {255, 0, 0}, 1));
+        EXPECT_TRUE(Near(pic.At(290, 310), {255, 255, 255}, 1));
+    }
+}
+
+// Screenshots come from a read-back before each swap (the window's buffer is undefined after it):
+// always the frame shown last, never one from before, and nothing while the screen is not kept.
+TEST_F(GlRender, ScreenIsReadBackOnlyWhileKept) {
+    CameraPass red = ScreenPass(Color(1, 0, 0, 1)), blue = ScreenPass(Color(0, 0, 1, 1));
+    EXPECT_TRUE(Near(Draw(Frame({red})).At(270, 480), {255, 0, 0}, 1));
+    EXPECT_TRUE(Near(Draw(Frame({blue})).At(270, 480), {0, 0, 255}, 1));
+    device().KeepScreen(false);
+    device().Render(Frame({red}));
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    EXPECT_FALSE(device().ReadScreen(rgba, w, h));
+    EXPECT_TRUE(engine::log::Contains("keeps no frame"));
+    device().KeepScreen(true);
+    EXPECT_FALSE(device().ReadScreen(rgba, w, h)) << "a frame from before the screen was kept again";
+    EXPECT_TRUE(Near(Draw(Frame({red})).At(270, 480), {255, 0, 0}, 1));
 }
 
 TEST_F(GlRender, ScreenshotIsAPngFile) {
