@@ -333,6 +333,48 @@ TEST_F(GlRender, ProjectorDarkensOnlyWhatLiesInsideItsFrustum) {
     EXPECT_TRUE(Near(pic.At(60, 480), {255, 255, 255}, 2)) << "outside its frustum";
 }
 
+// Meshes beyond a projector's frustum are drawn without it; each of the others must still get the
+// right projector's picture when two projectors share a program slot or a texture unit in turn.
+TEST_F(GlRender, EachMeshIsTintedByTheProjectorsThatReachIt) {
+    auto floor = sdl_test::MakeFloor();
+    const float unit = floor->bounds().size.x;
+    Material white;
+    white.shader = ShaderKind::Unlit;
+    CameraPass film = Filming({0, 10, -0.01f}, {0, 0, 0}, {540, 960}, nullptr);  // looking down
+    auto tile = [&](glm::vec3 at, glm::vec2 size) {
+        film.meshes.push_back({floor.get(), &white,
+                               glm::scale(glm::translate(glm::mat4(1.0f), at), glm::vec3(size.x / unit, 1, size.y / unit))});
+    };
+    tile({-1.5f, 0, 1}, {0.8f, 0.8f});  // under the red projector
+    tile({0, 0, 1}, {0.8f, 0.8f});      // under none
+    tile({1.5f, 0, 1}, {0.8f, 0.8f});   // under the blue one
+    tile({0, 0, -1}, {4.0f, 0.8f});     // a strip under both
+    Texture red(1, 1, {255, 0, 0, 255}), blue(1, 1, {0, 0, 255, 255});
+    auto projector = [&](float x, const Texture& t) {
+        ProjectorDraw p;
+        glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) *
+                         glm::lookAtLH(glm::vec3(x, 3, 0), glm::vec3(x, 0, 0), glm::vec3(0, 0, 1));
+        p.viewProjection = glm::ortho(-0.5f, 0.5f, -2.0f, 2.0f, 0.1f, 10.0f) * view;
+        p.texture = &t;
+        p.color = Color(1, 1, 1, 1);
+        film.projectors.push_back(p);
+    };
+    projector(-1.5f, red);
+    projector(1.5f, blue);
+    Picture pic = Draw(Frame({film}));
+    auto at = [&](glm::vec3 world) {
+        glm::vec4 clip = film.projection * film.view * glm::vec4(world, 1.0f);
+        glm::vec2 px = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(540, 960);
+        return pic.At(int(px.x), int(px.y));
+    };
+    EXPECT_TRUE(Near(at({-1.5f, 0, 1}), {255, 0, 0}, 2));
+    EXPECT_TRUE(Near(at({0, 0, 1}), {255, 255, 255}, 2));
+    EXPECT_TRUE(Near(at({1.5f, 0, 1}), {0, 0, 255}, 2));
+    EXPECT_TRUE(Near(at({-1.5f, 0, -1}), {255, 0, 0}, 2));
+    EXPECT_TRUE(Near(at({0, 0, -1}), {255, 255, 255}, 2));
+    EXPECT_TRUE(Near(at({1.5f, 0, -1}), {0, 0, 255}, 2));
+}
+
 TEST_F(GlRender, TextSitsWhereItsAlignmentPutsIt) {
     struct Case {
         TextAlign align;
