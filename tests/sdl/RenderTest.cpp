@@ -409,6 +409,32 @@ TEST_F(GlRender, TextOutlineSurroundsTheFill) {
     EXPECT_GT(red, 300);
 }
 
+// Fully faded items are skipped, but only where that changes nothing: an opaque picture draws
+// whatever its alpha, and a text with a clear fill may still have an outline.
+TEST_F(GlRender, FadedOutItemsAreSkippedOnlyWhenInvisible) {
+    CameraPass screen = ScreenPass({0, 0, 0, 1});
+    screen.ui.push_back(Quad({0, 0}, {540, 960}, Color(0, 1, 0, 0)));  // faded out: nothing
+    Texture plain(1, 1, {255, 255, 255, 255});
+    UIQuad opaque = Quad({0, 0}, {100, 100}, Color(0, 0, 1, 0), &plain);
+    opaque.opaque = true;
+    screen.ui.push_back(opaque);
+    UIText t = Text("口", {0, 200}, {540, 960}, 120, Color(1, 1, 1, 0));
+    t.outline = Color(1, 0, 0, 1);
+    screen.ui.push_back(t);
+    Picture pic = Draw(Frame({screen}));
+    EXPECT_TRUE(Near(pic.At(50, 50), {0, 0, 255}, 1));
+    EXPECT_TRUE(Near(pic.At(270, 150), {0, 0, 0}, 1));
+    int white = 0, red = 0;
+    for (int y = 200; y < pic.height; ++y)
+        for (int x = 0; x < pic.width; ++x) {
+            glm::ivec4 p = pic.At(x, y);
+            white += Whitish(p);
+            red += p.r > 200 && p.g < 60 && p.b < 60;
+        }
+    EXPECT_EQ(white, 0);
+    EXPECT_GT(red, 300);
+}
+
 TEST_F(GlRender, TextsAreRasterisedOnceAndReused) {
     CameraPass screen = ScreenPass();
     screen.ui.push_back(Text("金币 123", {0, 0}, {540, 100}, 32, Color(1, 1, 1)));

@@ -197,6 +197,9 @@ void GlCanvasPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame&
     glm::ivec4 scissor{0};
     for (const UIItem& item : pass.ui) {
         if (const auto* q = std::get_if<UIQuad>(&item)) {
+            // Blended with no alpha it changes no pixel (colour nor alpha), but would still
+            // cost a software rasteriser every pixel it covers: faded-out widgets often stay.
+            if (!q->opaque && q->color.a <= 0.0f) continue;
             if (AddCopy(*q, target, clip, scissor, frame)) continue;
             if (q->texture)
                 AddQuad(frame.resources.TextureFor(q->texture), q->corners, q->uvs, q->color, Color(0, 0, 0, 0), 0.0f, clip,
@@ -204,6 +207,7 @@ void GlCanvasPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame&
             else
                 AddQuad(0, q->corners, q->uvs, q->color, Color(0, 0, 0, 0), 2.0f, clip, scissor);
         } else if (const auto* t = std::get_if<UIText>(&item)) {
+            if (t->color.a <= 0.0f && t->outline.a <= 0.0f) continue;  // as above
             const TextEntry* e = TextFor(*t, scale, frame);
             if (!e) continue;
             // Placed in target pixels on whole pixels (crisp), the fill aligned to the rectangle.
