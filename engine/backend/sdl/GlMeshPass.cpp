@@ -195,7 +195,55 @@ void GlMeshPass::AddInstance(const Entry& e, bool isTransparent, GlResources& re
     instances_.push_back({d.model, normal[0], normal[1], normal[2], mat.color.vec(), gloss});
 }
 
-void GlMeshPass::Draw(const CameraPass& pass, const GlTarget&, GlFrame& frame) {
+// Whether the screen rectangle that the projectors in `mask` can reach (the bounds of their
+// frusta seen by the camera, within the viewport) is small enough that drawing the meshes under
+// them twice costs less than shading all their pixels with the projectors.
+bool GlMeshPass::SmallFootprint(const CameraPass& pass, unsigned mask, const glm::ivec4& viewport, glm::ivec4& rect) {
+    for (const auto& [m, r, small] : footprints_)
+        if (m == mask) {
+            rect = r;
+            return small;
+        }
+    const glm::mat4 viewProjection = pass.projection * pass.view;
+    glm::vec2 lo(1.0f), hi(-1.0f);  // normalised device coordinates
+    bool whole = false;
+    for (int i = 0; i < kMaxProjectors && !whole; ++i) {
+        if (!(mask & (1u << i))) continue;
+        const glm::mat4 toWorld = glm::inverse(pass.projectors[size_t(i)].viewProjection);
+        for (int c = 0; c < 8; ++c) {
+            glm::vec4 world = toWorld * glm::vec4(c & 1 ? 1.0f : -1.0f, c & 2 ? 1.0f : -1.0f, c & 4 ? 1.0f : -1.0f, 1.0f);
+            if (std::fabs(world.w) < 1e-12f) {
+                whole = true;
+                break;
+            }
+            glm::vec4 p = viewProjection * glm::vec4(glm::vec3(world) / world.w, 1.0f);
+            if (p.w <= 1e-6f) {  // a corner at or behind the camera: no bound on the screen
+                whole = true;
+                break;
+            }
+            glm::vec2 ndc = glm::vec2(p) / p.w;
+            lo = glm::min(lo, ndc);
+            hi = glm::max(hi, ndc);
+        }
+    }
+    bool small = false;
+    if (!whole) {
+        lo = glm::clamp(lo, -1.0f, 1.0f);
+        hi = glm::clamp(hi, -1.0f, 1.0f);
+        const glm::vec2 at(viewport.x, viewport.y), size(viewport.z, viewport.w);
+        glm::ivec2 a = glm::ivec2(glm::floor(at + (lo * 0.5f + 0.5f) * size)) - 1;  // a pixel spare each side
+        glm::ivec2 b = glm::ivec2(glm::ceil(at + (hi * 0.5f + 0.5f) * size)) + 1;
+        a = glm::max(a, glm::ivec2(viewport.x, viewport.y));
+        b = glm::min(b, glm::ivec2(viewport.x + viewport.z, viewport.y + viewport.w));
+        b = glm::max(a, b);
+        rect = glm::ivec4(a, b - a);
+        small = float(rect.z) * float(rect.w) < 0.25f * size.x * size.y;
+    }
+    footprints_.push_back({mask, rect, small});
+    return small;
+}
+
+void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& frame) {
     if (pass.meshes.empty()) return;
     const glm::mat4 viewProjection = pass.projection * pass.view;
     const int projectors = std::min<int>(kMaxProjectors, int(pass.projectors.size()));
@@ -254,29 +302,23 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget&, GlFrame& frame) {
     // are never seen, and on a software rasteriser skipping them halves the work.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    for (const Group& g : groups_) {
-        if (g.transparent && !blending) {
-            glEnable(GL_BLEND);
-            glDepthMask(GL_FALSE);  // transparent surfaces do not hide each other
-            glDisable(GL_CULL_FACE);  // and may be seen from either side
-            blending = true;
-        }
-        if (!g.transparent) glFrontFace(g.mirrored ? GL_CW : GL_CCW);
-        Program* p = ProgramFor(frame.state, g.lit, lights, CountOf(g.projectors));
-        if (!p) continue;
+    // Draws a group with the program for the given projectors (not at all if it does not build).
+    auto drawGroup = [&](const Group& g, unsigned projectorMask) {
+        Program* p = ProgramFor(frame.state, g.lit, lights, CountOf(projectorMask));
+        if (!p) return;
         auto* last = std::find_if(prepared, prepared + preparedCount, [&](const auto& e) { return e.first == p; });
         if (last == prepared + preparedCount) {
             ++preparedCount;
-            *last = {p, ~g.projectors};
+            *last = {p, ~projectorMask};
         }
-        if (last->second != g.projectors) {
-            Prepare(*p, pass, viewProjection, g.projectors, frame);
-            last->second = g.projectors;
+        if (last->second != projectorMask) {
+            Prepare(*p, pass, viewProjection, projectorMask, frame);
+            last->second = projectorMask;
         }
         frame.state.UseProgram(p->id);
-        // Texture units are shared by the programs, so each group binds its own projectors'.
+        // Texture units are shared by the programs, so each draw binds its own projectors'.
         for (int i = 0, source = 0; i < p->projectors; ++i, ++source) {
-            while (!(g.projectors & (1u << source))) ++source;
+            while (!(projectorMask & (1u << source))) ++source;
             frame.state.BindTexture(1 + i, frame.resources.TextureFor(pass.projectors[size_t(source)].texture));
         }
         glUniform1f(p->opaque, g.transparent ? 0.0f : 1.0f);
@@ -287,8 +329,31 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget&, GlFrame& frame) {
             glDrawElementsInstanced(GL_TRIANGLES, g.mesh->count, GL_UNSIGNED_INT, nullptr, g.count);
         else
             glDrawArraysInstanced(GL_TRIANGLES, 0, g.mesh->count, g.count);
-        frame.stats.meshDraws += g.count;
         ++frame.stats.meshBatches;
+    };
+    footprints_.clear();
+    for (const Group& g : groups_) {
+        if (g.transparent && !blending) {
+            glEnable(GL_BLEND);
+            glDepthMask(GL_FALSE);  // transparent surfaces do not hide each other
+            glDisable(GL_CULL_FACE);  // and may be seen from either side
+            blending = true;
+        }
+        if (!g.transparent) glFrontFace(g.mirrored ? GL_CW : GL_CCW);
+        frame.stats.meshDraws += g.count;
+        // An opaque mesh under a small projector (a shadow) is drawn plain, then again with the
+        // projector only inside the projector's part of the screen: the same pixels there (the
+        // positions are invariant, the depth test passes on equal depth), and elsewhere the
+        // projector would have left them as they are.
+        glm::ivec4 rect;
+        if (!g.transparent && g.projectors && SmallFootprint(pass, g.projectors, target.viewport, rect)) {
+            drawGroup(g, 0);
+            frame.state.SetScissor(true, rect);
+            drawGroup(g, g.projectors);
+            frame.state.SetScissor(false, {});
+        } else {
+            drawGroup(g, g.projectors);
+        }
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

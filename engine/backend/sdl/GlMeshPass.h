@@ -2,12 +2,14 @@
 // one mesh, program and texture become one instanced call; opaque groups go nearest first with back
 // faces culled, then transparent meshes farthest first without depth writes. A mesh whose bounds
 // lie wholly outside a projector's frustum is drawn without that projector (it could not tint a
-// pixel of it): a small projector (a shadow) then costs only the meshes it can reach.
+// pixel of it): a small projector (a shadow) then costs only the meshes it can reach, and of an
+// opaque one only the part of the screen the projector covers.
 // Limits: the first kMaxLights lights and kMaxProjectors projectors of a camera (warned once);
 // sorting is by each mesh's bounds centre, so crossing transparent meshes may show in either order.
 // Private to engine/backend/sdl.
 #pragma once
 
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -70,6 +72,7 @@ private:
     Program* ProgramFor(GlState& state, bool withLight, int lights, int projectors);
     void Prepare(const Program& p, const CameraPass& pass, const glm::mat4& viewProjection, unsigned projectors, GlFrame& frame);
     void PointInstances(int first);
+    bool SmallFootprint(const CameraPass& pass, unsigned mask, const glm::ivec4& viewport, glm::ivec4& rect);
     void AddInstance(const Entry& e, bool isTransparent, GlResources& resources);
 
     // [lit][lights][projectors], each built when first needed (unlit ones use lights 0).
@@ -82,6 +85,7 @@ private:
     std::vector<Entry> opaque_, transparent_;
     std::vector<Instance> instances_;
     std::vector<Group> groups_;
+    std::vector<std::tuple<unsigned, glm::ivec4, bool>> footprints_;  // this pass: projector set, rectangle, small
 };
 
 }  // namespace engine
