@@ -65,7 +65,8 @@ wait 30f" ;;
   *) echo "unknown screen: $WHAT (level-enter, workshop, demo, launch)" >&2; exit 2 ;;
 esac
 if [ "$WHAT" = launch ]; then
-  printf 'wait 1f\nlog "mark-first-frame"\nwait-active %s 20s\nlog "mark-level-enter"\nquit\n' "$PANEL" > "$WORK/run.script"
+  # The level-enter window's first frame (its button panel comes later, after the bus arrives).
+  printf 'wait 1f\nlog "mark-first-frame"\nwait-active Canvas/RootA/LevelEnterWnd 20s\nlog "mark-level-enter"\nquit\n' > "$WORK/run.script"
 else
   printf '%s\nlog "mark-begin"\nwait %sf\nlog "mark-end"\nquit\n' "$READY" "$FRAMES" > "$WORK/run.script"
 fi
