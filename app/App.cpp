@@ -327,9 +327,9 @@ int RunGame(const Options& o) {
             engine::log::Warning("no renderer for headless pictures; screenshots will fail");
         }
     }
-#else
-    (void)wantPictures;
 #endif
+    // Keeping each frame readable costs a full-screen read per frame; only picture runs need it.
+    if (engine::RenderDevice* device = e->backend().renderDevice()) device->KeepScreen(wantPictures);
     if (o.headless) e->platform().SetScreenSize({o.windowWidth, o.windowHeight});
 
     if (!e->scenes().LoadSceneNow(o.scene.empty() ? kFirstScene : o.scene)) return 1;

@@ -14,6 +14,8 @@ public:
     virtual void Render(const DrawList& list) = 0;
     // The last frame as shown on the screen: RGBA rows from the top. False if unavailable.
     virtual bool ReadScreen(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+    // Whether ReadScreen must work (on, the default); a device may save work per frame without.
+    virtual void KeepScreen(bool) {}
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/backend/sdl/GlRenderDevice.h"
 #include "engine/backend/sdl/LetterBox.h"
 #include "engine/backend/sdl/Screenshot.h"
+#include "engine/core/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
@@ -332,6 +333,48 @@ TEST_F(GlRender, ProjectorDarkensOnlyWhatLiesInsideItsFrustum) {
     EXPECT_TRUE(Near(pic.At(60, 480), {255, 255, 255}, 2)) << "outside its frustum";
 }
 
+// Meshes beyond a projector's frustum are drawn without it; each of the others must still get the
+// right projector's picture when two projectors share a program slot or a texture unit in turn.
+TEST_F(GlRender, EachMeshIsTintedByTheProjectorsThatReachIt) {
+    auto floor = sdl_test::MakeFloor();
+    const float unit = floor->bounds().size.x;
+    Material white;
+    white.shader = ShaderKind::Unlit;
+    CameraPass film = Filming({0, 10, -0.01f}, {0, 0, 0}, {540, 960}, nullptr);  // looking down
+    auto tile = [&](glm::vec3 at, glm::vec2 size) {
+        film.meshes.push_back({floor.get(), &white,
+                               glm::scale(glm::translate(glm::mat4(1.0f), at), glm::vec3(size.x / unit, 1, size.y / unit))});
+    };
+    tile({-1.5f, 0, 1}, {0.8f, 0.8f});  // under the red projector
+    tile({0, 0, 1}, {0.8f, 0.8f});      // under none
+    tile({1.5f, 0, 1}, {0.8f, 0.8f});   // under the blue one
+    tile({0, 0, -1}, {4.0f, 0.8f});     // a strip under both
+    Texture red(1, 1, {255, 0, 0, 255}), blue(1, 1, {0, 0, 255, 255});
+    auto projector = [&](float x, const Texture& t) {
+        ProjectorDraw p;
+        glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) *
+                         glm::lookAtLH(glm::vec3(x, 3, 0), glm::vec3(x, 0, 0), glm::vec3(0, 0, 1));
+        p.viewProjection = glm::ortho(-0.5f, 0.5f, -2.0f, 2.0f, 0.1f, 10.0f) * view;
+        p.texture = &t;
+        p.color = Color(1, 1, 1, 1);
+        film.projectors.push_back(p);
+    };
+    projector(-1.5f, red);
+    projector(1.5f, blue);
+    Picture pic = Draw(Frame({film}));
+    auto at = [&](glm::vec3 world) {
+        glm::vec4 clip = film.projection * film.view * glm::vec4(world, 1.0f);
+        glm::vec2 px = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(540, 960);
+        return pic.At(int(px.x), int(px.y));
+    };
+    EXPECT_TRUE(Near(at({-1.5f, 0, 1}), {255, 0, 0}, 2));
+    EXPECT_TRUE(Near(at({0, 0, 1}), {255, 255, 255}, 2));
+    EXPECT_TRUE(Near(at({1.5f, 0, 1}), {0, 0, 255}, 2));
+    EXPECT_TRUE(Near(at({-1.5f, 0, -1}), {255, 0, 0}, 2));
+    EXPECT_TRUE(Near(at({0, 0, -1}), {255, 255, 255}, 2));
+    EXPECT_TRUE(Near(at({1.5f, 0, -1}), {0, 0, 255}, 2));
+}
+
 TEST_F(GlRender, TextSitsWhereItsAlignmentPutsIt) {
     struct Case {
         TextAlign align;
@@ -366,6 +409,32 @@ TEST_F(GlRender, TextOutlineSurroundsTheFill) {
     EXPECT_GT(red, 300);
 }
 
+// Fully faded items are skipped, but only where that changes nothing: an opaque picture draws
+// whatever its alpha, and a text with a clear fill may still have an outline.
+TEST_F(GlRender, FadedOutItemsAreSkippedOnlyWhenInvisible) {
+    CameraPass screen = ScreenPass({0, 0, 0, 1});
+    screen.ui.push_back(Quad({0, 0}, {540, 960}, Color(0, 1, 0, 0)));  // faded out: nothing
+    Texture plain(1, 1, {255, 255, 255, 255});
+    UIQuad opaque = Quad({0, 0}, {100, 100}, Color(0, 0, 1, 0), &plain);
+    opaque.opaque = true;
+    screen.ui.push_back(opaque);
+    UIText t = Text("口", {0, 200}, {540, 960}, 120, Color(1, 1, 1, 0));
+    t.outline = Color(1, 0, 0, 1);
+    screen.ui.push_back(t);
+    Picture pic = Draw(Frame({screen}));
+    EXPECT_TRUE(Near(pic.At(50, 50), {0, 0, 255}, 1));
+    EXPECT_TRUE(Near(pic.At(270, 150), {0, 0, 0}, 1));
+    int white = 0, red = 0;
+    for (int y = 200; y < pic.height; ++y)
+        for (int x = 0; x < pic.width; ++x) {
+            glm::ivec4 p = pic.At(x, y);
+            white += Whitish(p);
+            red += p.r > 200 && p.g < 60 && p.b < 60;
+        }
+    EXPECT_EQ(white, 0);
+    EXPECT_GT(red, 300);
+}
+
 TEST_F(GlRender, TextsAreRasterisedOnceAndReused) {
     CameraPass screen = ScreenPass();
     screen.ui.push_back(Text("金币 123", {0, 0}, {540, 100}, 32, Color(1, 1, 1)));
@@ -388,14 +457,62 @@ TEST_F(GlRender, ReleasedRenderTextureIsMadeAgainOnItsNextUse) {
     EXPECT_TRUE(Near(Draw(Frame({film, screen})).At(50, 50), {255, 255, 0}, 2));
 }
 
+// The screen is drawn straight into the window between the bars. The offscreen video driver
+// keeps the drawing surface it was made with, so the window starts wide and is then narrowed
+// (a resize that stays inside that surface).
 TEST_F(GlRender, WideWindowKeepsTheScreenAtNineBySixteen) {
-    backend_->SetWindowSize(1000, 960);
-    EXPECT_EQ(device().screenSize(), glm::ivec2(540, 960));
-    CameraPass screen = ScreenPass(Color(1, 1, 1, 1));
-    Picture pic = Draw(Frame({screen}));
-    EXPECT_EQ(pic.width, 540);
-    EXPECT_TRUE(Near(pic.At(0, 0), {255, 255, 255}, 1));
-    EXPECT_TRUE(Near(pic.At(539, 959), {255, 255, 255}, 1));
+    backend_ = sdl_test::MakeHiddenBackend(1000, 960);
+    ASSERT_TRUE(backend_);
+    RenderTexture view(40, 40);
+    for (int windowWidth : {1000, 800, 1000}) {
+        SCOPED_TRACE(windowWidth);
+        backend_->SetWindowSize(windowWidth, 960);
+        EXPECT_EQ(device().screenSize(), glm::ivec2(540, 960));
+        // A white screen with a red square at its top-left corner and a blue one at its bottom-right;
+        // a camera's green picture copied at its own size, and a clip: both placed past the bar.
+        CameraPass film = Into(view, Color(0, 1, 0, 1));
+        CameraPass screen = ScreenPass(Color(1, 1, 1, 1));
+        screen.ui.push_back(Quad({0, 940}, {20, 960}, Color(1, 0, 0)));
+        screen.ui.push_back(Quad({520, 0}, {540, 20}, Color(0, 0, 1)));
+        UIQuad copied = Quad({100, 100}, {140, 140}, Color(1, 1, 1), &view);
+        copied.opaque = true;
+        screen.ui.push_back(copied);
+        UIClip clip;
+        clip.enabled = true;
+        clip.min = {300, 300};
+        clip.max = {320, 320};
+        screen.ui.push_back(clip);
+        screen.ui.push_back(Quad({200, 200}, {400, 400}, Color(1, 0, 0)));
+        screen.ui.push_back(UIClip{});
+        Picture pic = Draw(Frame({film, screen}));
+        ASSERT_EQ(pic.width, 540);
+        ASSERT_EQ(pic.height, 960);
+        EXPECT_TRUE(Near(pic.At(0, 959), {255, 0, 0}, 1));
+        EXPECT_TRUE(Near(pic.At(25, 930), {255, 255, 255}, 1));
+        EXPECT_TRUE(Near(pic.At(539, 0), {0, 0, 255}, 1));
+        EXPECT_TRUE(Near(pic.At(514, 25), {255, 255, 255}, 1));
+        EXPECT_TRUE(Near(pic.At(120, 120), {0, 255, 0}, 1));
+        EXPECT_TRUE(Near(pic.At(95, 120), {255, 255, 255}, 1));
+        EXPECT_TRUE(Near(pic.At(310, 310), {255, 0, 0}, 1));
+        EXPECT_TRUE(Near(pic.At(290, 310), {255, 255, 255}, 1));
+    }
+}
+
+// Screenshots come from a read-back before each swap (the window's buffer is undefined after it):
+// always the frame shown last, never one from before, and nothing while the screen is not kept.
+TEST_F(GlRender, ScreenIsReadBackOnlyWhileKept) {
+    CameraPass red = ScreenPass(Color(1, 0, 0, 1)), blue = ScreenPass(Color(0, 0, 1, 1));
+    EXPECT_TRUE(Near(Draw(Frame({red})).At(270, 480), {255, 0, 0}, 1));
+    EXPECT_TRUE(Near(Draw(Frame({blue})).At(270, 480), {0, 0, 255}, 1));
+    device().KeepScreen(false);
+    device().Render(Frame({red}));
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    EXPECT_FALSE(device().ReadScreen(rgba, w, h));
+    EXPECT_TRUE(engine::log::Contains("keeps no frame"));
+    device().KeepScreen(true);
+    EXPECT_FALSE(device().ReadScreen(rgba, w, h)) << "a frame from before the screen was kept again";
+    EXPECT_TRUE(Near(Draw(Frame({red})).At(270, 480), {255, 0, 0}, 1));
 }
 
 TEST_F(GlRender, ScreenshotIsAPngFile) {

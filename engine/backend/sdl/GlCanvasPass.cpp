@@ -165,7 +165,8 @@ void GlCanvasPass::AddQuad(GLuint texture, const glm::vec2 (&pos)[4], const glm:
 // A camera's picture shown pixel for pixel (untinted, uncropped, unrotated, exactly its size
 // on the target) is copied rather than drawn: a software rasteriser copies a block of memory
 // many times faster than it shades the same pixels.
-bool GlCanvasPass::AddCopy(const UIQuad& q, glm::vec2 scale, bool clip, glm::ivec4 scissor, GlFrame& frame) {
+bool GlCanvasPass::AddCopy(const UIQuad& q, const GlTarget& target, bool clip, glm::ivec4 scissor, GlFrame& frame) {
+    const glm::vec2 scale = target.scale;
     if (!q.opaque || q.color.r != 1.0f || q.color.g != 1.0f || q.color.b != 1.0f || q.color.a != 1.0f) return false;
     const auto* rt = dynamic_cast<const RenderTexture*>(q.texture);
     if (!rt) return false;
@@ -180,14 +181,15 @@ bool GlCanvasPass::AddCopy(const UIQuad& q, glm::vec2 scale, bool clip, glm::ive
         return false;
     Batch b{0, int(vertices_.size() / 4), 0, clip, scissor, true};
     b.blitFrom = source->framebuffer;
-    b.blitTo = glm::ivec4(int(std::lround(lo.x)), int(std::lround(lo.y)), source->width, source->height);
+    b.blitTo = glm::ivec4(target.origin.x + int(std::lround(lo.x)), target.origin.y + int(std::lround(lo.y)), source->width,
+                          source->height);
     batches_.push_back(b);
     return true;
 }
 
 void GlCanvasPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& frame) {
     if (pass.ui.empty()) return;
-    glViewport(0, 0, int(target.size.x), int(target.size.y));
+    glViewport(target.origin.x, target.origin.y, int(target.size.x), int(target.size.y));
     const glm::vec2 scale = target.scale;
     vertices_.clear();
     batches_.clear();
@@ -195,13 +197,17 @@ void GlCanvasPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame&
     glm::ivec4 scissor{0};
     for (const UIItem& item : pass.ui) {
         if (const auto* q = std::get_if<UIQuad>(&item)) {
-            if (AddCopy(*q, scale, clip, scissor, frame)) continue;
+            // Blended with no alpha it changes no pixel (colour nor alpha), but would still
+            // cost a software rasteriser every pixel it covers: faded-out widgets often stay.
+            if (!q->opaque && q->color.a <= 0.0f) continue;
+            if (AddCopy(*q, target, clip, scissor, frame)) continue;
             if (q->texture)
                 AddQuad(frame.resources.TextureFor(q->texture), q->corners, q->uvs, q->color, Color(0, 0, 0, 0), 0.0f, clip,
                         scissor, q->opaque);
             else
                 AddQuad(0, q->corners, q->uvs, q->color, Color(0, 0, 0, 0), 2.0f, clip, scissor);
         } else if (const auto* t = std::get_if<UIText>(&item)) {
+            if (t->color.a <= 0.0f && t->outline.a <= 0.0f) continue;  // as above
             const TextEntry* e = TextFor(*t, scale, frame);
             if (!e) continue;
             // Placed in target pixels on whole pixels (crisp), the fill aligned to the rectangle.
@@ -219,7 +225,7 @@ void GlCanvasPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame&
             clip = c->enabled && c->max.x > c->min.x && c->max.y > c->min.y;
             if (clip) {
                 glm::vec2 lo = glm::floor(c->min * scale), hi = glm::ceil(c->max * scale);
-                scissor = glm::ivec4(int(lo.x), int(lo.y), int(hi.x - lo.x), int(hi.y - lo.y));
+                scissor = glm::ivec4(target.origin.x + int(lo.x), target.origin.y + int(lo.y), int(hi.x - lo.x), int(hi.y - lo.y));
             }
         }
     }

@@ -58,7 +58,7 @@ private:
     void EnsureQuadIndices(GlState& state, size_t quads);
     void AddQuad(GLuint texture, const glm::vec2 (&pos)[4], const glm::vec2 (&uv)[4], const Color& c, const Color& outline,
                  float mode, bool clip, glm::ivec4 scissor, bool opaque = false);
-    bool AddCopy(const UIQuad& q, glm::vec2 scale, bool clip, glm::ivec4 scissor, GlFrame& frame);
+    bool AddCopy(const UIQuad& q, const GlTarget& target, bool clip, glm::ivec4 scissor, GlFrame& frame);
     const TextEntry* TextFor(const UIText& t, glm::vec2 scale, GlFrame& frame);
 
     GLuint program_ = 0;

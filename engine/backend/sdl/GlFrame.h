@@ -28,10 +28,11 @@ struct GlFrame {
 // that changes the viewport (the canvas's is the whole target) runs after those that need it.
 struct GlTarget {
     GLuint framebuffer = 0;
+    glm::ivec2 origin{0};     // its bottom-left corner in the framebuffer (the window's holds bars too)
     glm::vec2 size{0.0f};     // pixels
     glm::vec2 canvas{0.0f};   // the size its canvas items are laid out in
     glm::vec2 scale{1.0f};    // size / canvas
-    glm::ivec4 viewport{0};   // the camera's part of the target, pixels
+    glm::ivec4 viewport{0};   // the camera's part of the target, framebuffer pixels (origin added)
 };
 
 }  // namespace engine

@@ -30,6 +30,32 @@ glm::vec3 ProjectorDirection(const glm::mat4& viewProjection) {
     return len > 1e-12f ? d / len : glm::vec3(0, -1, 0);
 }
 
+// Which of the first `count` projectors may reach a mesh placed by `model`: a projector reaches
+// nothing whose bounds' corners all lie beyond one plane of its frustum (in its clip space, the
+// same test the fragment shader makes per pixel, and the mesh lies within its corners' hull).
+unsigned ProjectorsReaching(const CameraPass& pass, int count, const glm::mat4& model, const Bounds& bounds) {
+    unsigned mask = 0;
+    const glm::vec3 lo = bounds.min(), hi = bounds.max();
+    for (int i = 0; i < count; ++i) {
+        const glm::mat4 toClip = pass.projectors[size_t(i)].viewProjection * model;
+        unsigned outsideAll = 0x3F;  // a bit per plane: every corner so far lies beyond it
+        for (int c = 0; c < 8 && outsideAll; ++c) {
+            glm::vec4 p = toClip * glm::vec4(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z, 1.0f);
+            unsigned outside = (p.x < -p.w ? 1u : 0u) | (p.x > p.w ? 2u : 0u) | (p.y < -p.w ? 4u : 0u) | (p.y > p.w ? 8u : 0u) |
+                               (p.z < -p.w ? 16u : 0u) | (p.z > p.w ? 32u : 0u);
+            outsideAll &= outside;
+        }
+        if (!outsideAll) mask |= 1u << i;
+    }
+    return mask;
+}
+
+int CountOf(unsigned mask) {
+    int n = 0;
+    for (; mask; mask &= mask - 1) ++n;
+    return n;
+}
+
 bool IsTransparent(ShaderKind k) { return k == ShaderKind::Transparent || k == ShaderKind::UnlitTransparent; }
 bool IsLit(ShaderKind k) { return k == ShaderKind::Lit || k == ShaderKind::Transparent; }
 
@@ -88,19 +114,22 @@ GlMeshPass::Program* GlMeshPass::ProgramFor(GlState& state, bool withLight, int 
     return p.id ? &p : nullptr;
 }
 
-void GlMeshPass::Prepare(const Program& p, const CameraPass& pass, const glm::mat4& viewProjection, GlFrame& frame) {
+// Sets the program's uniforms for the camera; its projector slots take the camera's projectors
+// named in `projectorMask`, in their order.
+void GlMeshPass::Prepare(const Program& p, const CameraPass& pass, const glm::mat4& viewProjection, unsigned projectorMask,
+                         GlFrame& frame) {
     frame.state.UseProgram(p.id);
     glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     const int projectors = p.projectors;
     glm::mat4 matrices[kMaxProjectors];
     glm::vec4 colors[kMaxProjectors];
     glm::vec3 directions[kMaxProjectors];
-    for (int i = 0; i < projectors; ++i) {
-        const ProjectorDraw& pd = pass.projectors[size_t(i)];
+    for (int i = 0, source = 0; i < projectors; ++i, ++source) {
+        while (!(projectorMask & (1u << source))) ++source;
+        const ProjectorDraw& pd = pass.projectors[size_t(source)];
         matrices[i] = pd.viewProjection;
         colors[i] = pd.color.vec();
         directions[i] = ProjectorDirection(pd.viewProjection);
-        frame.state.BindTexture(1 + i, frame.resources.TextureFor(pd.texture));
     }
     if (projectors > 0) {
         glUniformMatrix4fv(p.projectorMatrix, projectors, GL_FALSE, glm::value_ptr(matrices[0]));
@@ -144,7 +173,9 @@ void GlMeshPass::PointInstances(int first) {
     at(11, 1, offsetof(Instance, gloss));
 }
 
-void GlMeshPass::AddInstance(const MeshDraw& d, bool isTransparent, float distance, GlResources& resources) {
+void GlMeshPass::AddInstance(const Entry& e, bool isTransparent, GlResources& resources) {
+    const MeshDraw& d = *e.draw;
+    const float distance = -e.depth;
     const Material& mat = d.material ? *d.material : defaultMaterial_;
     GlMesh* mesh = resources.MeshFor(d.mesh);
     if (!mesh || mesh->count == 0) return;
@@ -153,8 +184,9 @@ void GlMeshPass::AddInstance(const MeshDraw& d, bool isTransparent, float distan
     glm::mat3 linear(d.model);
     bool mirrored = glm::determinant(linear) < 0.0f;
     if (groups_.empty() || groups_.back().mesh != mesh || groups_.back().lit != withLight || groups_.back().texture != texture ||
-        groups_.back().transparent != isTransparent || groups_.back().mirrored != mirrored)
-        groups_.push_back({mesh, withLight, texture, int(instances_.size()), 0, isTransparent, mirrored, distance});
+        groups_.back().transparent != isTransparent || groups_.back().mirrored != mirrored ||
+        groups_.back().projectors != e.projectors)
+        groups_.push_back({mesh, withLight, texture, int(instances_.size()), 0, isTransparent, mirrored, distance, e.projectors});
     ++groups_.back().count;
     glm::mat3 normal = std::fabs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
     float gloss = 0.2f;
@@ -163,36 +195,87 @@ void GlMeshPass::AddInstance(const MeshDraw& d, bool isTransparent, float distan
     instances_.push_back({d.model, normal[0], normal[1], normal[2], mat.color.vec(), gloss});
 }
 
-void GlMeshPass::Draw(const CameraPass& pass, const GlTarget&, GlFrame& frame) {
+// Whether the screen rectangle that the projectors in `mask` can reach (the bounds of their
+// frusta seen by the camera, within the viewport) is small enough that drawing the meshes under
+// them twice costs less than shading all their pixels with the projectors.
+bool GlMeshPass::SmallFootprint(const CameraPass& pass, unsigned mask, const glm::ivec4& viewport, glm::ivec4& rect) {
+    for (const auto& [m, r, small] : footprints_)
+        if (m == mask) {
+            rect = r;
+            return small;
+        }
+    const glm::mat4 viewProjection = pass.projection * pass.view;
+    glm::vec2 lo(1.0f), hi(-1.0f);  // normalised device coordinates
+    bool whole = false;
+    for (int i = 0; i < kMaxProjectors && !whole; ++i) {
+        if (!(mask & (1u << i))) continue;
+        const glm::mat4 toWorld = glm::inverse(pass.projectors[size_t(i)].viewProjection);
+        for (int c = 0; c < 8; ++c) {
+            glm::vec4 world = toWorld * glm::vec4(c & 1 ? 1.0f : -1.0f, c & 2 ? 1.0f : -1.0f, c & 4 ? 1.0f : -1.0f, 1.0f);
+            if (std::fabs(world.w) < 1e-12f) {
+                whole = true;
+                break;
+            }
+            glm::vec4 p = viewProjection * glm::vec4(glm::vec3(world) / world.w, 1.0f);
+            if (p.w <= 1e-6f) {  // a corner at or behind the camera: no bound on the screen
+                whole = true;
+                break;
+            }
+            glm::vec2 ndc = glm::vec2(p) / p.w;
+            lo = glm::min(lo, ndc);
+            hi = glm::max(hi, ndc);
+        }
+    }
+    bool small = false;
+    if (!whole) {
+        lo = glm::clamp(lo, -1.0f, 1.0f);
+        hi = glm::clamp(hi, -1.0f, 1.0f);
+        const glm::vec2 at(viewport.x, viewport.y), size(viewport.z, viewport.w);
+        glm::ivec2 a = glm::ivec2(glm::floor(at + (lo * 0.5f + 0.5f) * size)) - 1;  // a pixel spare each side
+        glm::ivec2 b = glm::ivec2(glm::ceil(at + (hi * 0.5f + 0.5f) * size)) + 1;
+        a = glm::max(a, glm::ivec2(viewport.x, viewport.y));
+        b = glm::min(b, glm::ivec2(viewport.x + viewport.z, viewport.y + viewport.w));
+        b = glm::max(a, b);
+        rect = glm::ivec4(a, b - a);
+        small = float(rect.z) * float(rect.w) < 0.25f * size.x * size.y;
+    }
+    footprints_.push_back({mask, rect, small});
+    return small;
+}
+
+void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& frame) {
     if (pass.meshes.empty()) return;
     const glm::mat4 viewProjection = pass.projection * pass.view;
+    const int projectors = std::min<int>(kMaxProjectors, int(pass.projectors.size()));
     opaque_.clear();
     transparent_.clear();
     for (const MeshDraw& d : pass.meshes) {
         if (!d.mesh) continue;
         ShaderKind kind = d.material ? d.material->shader : ShaderKind::Lit;
         float z = (pass.view * d.model * glm::vec4(d.mesh->bounds().center, 1.0f)).z;
-        (IsTransparent(kind) ? transparent_ : opaque_).emplace_back(z, &d);
+        unsigned reaching = projectors ? ProjectorsReaching(pass, projectors, d.model, d.mesh->bounds()) : 0u;
+        (IsTransparent(kind) ? transparent_ : opaque_).push_back({z, &d, reaching});
     }
-    // Opaque: grouped by program, texture and mesh, so that each group is one draw call;
-    // nearest first inside a group, so that hidden pixels fail the depth test before shading.
-    auto key = [](const std::pair<float, const MeshDraw*>& e) {
-        const Material* m = e.second->material;
+    // Opaque: grouped by program (projectors included), texture and mesh, so that each group is
+    // one draw call; nearest first inside a group, so that hidden pixels fail the depth test
+    // before shading.
+    auto key = [](const Entry& e) {
+        const Material* m = e.draw->material;
         bool l = !m || IsLit(m->shader);
         const void* tex = m ? m->mainTexture.get() : nullptr;
-        return std::make_tuple(l, tex, static_cast<const void*>(e.second->mesh), -e.first);
+        return std::make_tuple(l, e.projectors, tex, static_cast<const void*>(e.draw->mesh), -e.depth);
     };
-    std::stable_sort(opaque_.begin(), opaque_.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
+    std::stable_sort(opaque_.begin(), opaque_.end(), [&](const Entry& a, const Entry& b) { return key(a) < key(b); });
     // Transparent: farthest first (GL view space looks down -z).
-    std::stable_sort(transparent_.begin(), transparent_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(transparent_.begin(), transparent_.end(), [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
 
     instances_.clear();
     groups_.clear();
-    for (const auto& [depth, d] : opaque_) AddInstance(*d, false, -depth, frame.resources);
+    for (const Entry& e : opaque_) AddInstance(e, false, frame.resources);
     // The groups themselves go nearest first too: a backdrop drawn last is mostly hidden
     // already and costs only its depth tests.
     std::stable_sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
-    for (const auto& [depth, d] : transparent_) AddInstance(*d, true, -depth, frame.resources);
+    for (const Entry& e : transparent_) AddInstance(e, true, frame.resources);
     if (groups_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
@@ -202,14 +285,15 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget&, GlFrame& frame) {
         log::Warning("Render: a camera with " + std::to_string(pass.projectors.size()) + " projectors shows only the first " +
                      std::to_string(kMaxProjectors));
     }
-    const int projectors = std::min<int>(kMaxProjectors, int(pass.projectors.size()));
     if (int(pass.lights.size()) > kMaxLights && !warnedLights_) {
         warnedLights_ = true;
         log::Warning("Render: a camera with " + std::to_string(pass.lights.size()) + " lights uses only the first " +
                      std::to_string(kMaxLights));
     }
     const int lights = std::min<int>(kMaxLights, int(pass.lights.size()));
-    bool prepared[2] = {false, false};
+    // Each program is prepared once for each set of projectors it is used with, in a row.
+    std::pair<const Program*, unsigned> prepared[2 * (1 << kMaxProjectors)];
+    int preparedCount = 0;
     bool blending = false;
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -218,21 +302,25 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget&, GlFrame& frame) {
     // are never seen, and on a software rasteriser skipping them halves the work.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    for (const Group& g : groups_) {
-        if (g.transparent && !blending) {
-            glEnable(GL_BLEND);
-            glDepthMask(GL_FALSE);  // transparent surfaces do not hide each other
-            glDisable(GL_CULL_FACE);  // and may be seen from either side
-            blending = true;
+    // Draws a group with the program for the given projectors (not at all if it does not build).
+    auto drawGroup = [&](const Group& g, unsigned projectorMask) {
+        Program* p = ProgramFor(frame.state, g.lit, lights, CountOf(projectorMask));
+        if (!p) return;
+        auto* last = std::find_if(prepared, prepared + preparedCount, [&](const auto& e) { return e.first == p; });
+        if (last == prepared + preparedCount) {
+            ++preparedCount;
+            *last = {p, ~projectorMask};
         }
-        if (!g.transparent) glFrontFace(g.mirrored ? GL_CW : GL_CCW);
-        Program* p = ProgramFor(frame.state, g.lit, lights, projectors);
-        if (!p) continue;
-        if (!prepared[g.lit]) {
-            Prepare(*p, pass, viewProjection, frame);
-            prepared[g.lit] = true;
+        if (last->second != projectorMask) {
+            Prepare(*p, pass, viewProjection, projectorMask, frame);
+            last->second = projectorMask;
         }
         frame.state.UseProgram(p->id);
+        // Texture units are shared by the programs, so each draw binds its own projectors'.
+        for (int i = 0, source = 0; i < p->projectors; ++i, ++source) {
+            while (!(projectorMask & (1u << source))) ++source;
+            frame.state.BindTexture(1 + i, frame.resources.TextureFor(pass.projectors[size_t(source)].texture));
+        }
         glUniform1f(p->opaque, g.transparent ? 0.0f : 1.0f);
         frame.state.BindTexture(0, g.texture);
         frame.state.BindVao(g.mesh->vao);
@@ -241,8 +329,31 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget&, GlFrame& frame) {
             glDrawElementsInstanced(GL_TRIANGLES, g.mesh->count, GL_UNSIGNED_INT, nullptr, g.count);
         else
             glDrawArraysInstanced(GL_TRIANGLES, 0, g.mesh->count, g.count);
-        frame.stats.meshDraws += g.count;
         ++frame.stats.meshBatches;
+    };
+    footprints_.clear();
+    for (const Group& g : groups_) {
+        if (g.transparent && !blending) {
+            glEnable(GL_BLEND);
+            glDepthMask(GL_FALSE);  // transparent surfaces do not hide each other
+            glDisable(GL_CULL_FACE);  // and may be seen from either side
+            blending = true;
+        }
+        if (!g.transparent) glFrontFace(g.mirrored ? GL_CW : GL_CCW);
+        frame.stats.meshDraws += g.count;
+        // An opaque mesh under a small projector (a shadow) is drawn plain, then again with the
+        // projector only inside the projector's part of the screen: the same pixels there (the
+        // positions are invariant, the depth test passes on equal depth), and elsewhere the
+        // projector would have left them as they are.
+        glm::ivec4 rect;
+        if (!g.transparent && g.projectors && SmallFootprint(pass, g.projectors, target.viewport, rect)) {
+            drawGroup(g, 0);
+            frame.state.SetScissor(true, rect);
+            drawGroup(g, g.projectors);
+            frame.state.SetScissor(false, {});
+        } else {
+            drawGroup(g, g.projectors);
+        }
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -1,11 +1,15 @@
 // GlMeshPass: a camera's meshes, lit by its lights and under its projectors. Consecutive draws of
 // one mesh, program and texture become one instanced call; opaque groups go nearest first with back
-// faces culled, then transparent meshes farthest first without depth writes.
+// faces culled, then transparent meshes farthest first without depth writes. A mesh whose bounds
+// lie wholly outside a projector's frustum is drawn without that projector (it could not tint a
+// pixel of it): a small projector (a shadow) then costs only the meshes it can reach, and of an
+// opaque one only the part of the screen the projector covers.
 // Limits: the first kMaxLights lights and kMaxProjectors projectors of a camera (warned once);
 // sorting is by each mesh's bounds centre, so crossing transparent meshes may show in either order.
 // Private to engine/backend/sdl.
 #pragma once
 
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -56,13 +60,20 @@ private:
         bool transparent;
         bool mirrored;  // drawn with a mirroring model matrix: its windings turn round
         float nearest;  // distance from the camera of its nearest instance
+        unsigned projectors;  // bit i: the camera's projector i may reach it
+    };
+    struct Entry {
+        float depth;  // view space z of its bounds' centre
+        const MeshDraw* draw;
+        unsigned projectors;  // as in Group
     };
 
     static Program MakeProgram(GlState& state, bool withLight, int lights, int projectors);
     Program* ProgramFor(GlState& state, bool withLight, int lights, int projectors);
-    void Prepare(const Program& p, const CameraPass& pass, const glm::mat4& viewProjection, GlFrame& frame);
+    void Prepare(const Program& p, const CameraPass& pass, const glm::mat4& viewProjection, unsigned projectors, GlFrame& frame);
     void PointInstances(int first);
-    void AddInstance(const MeshDraw& d, bool isTransparent, float distance, GlResources& resources);
+    bool SmallFootprint(const CameraPass& pass, unsigned mask, const glm::ivec4& viewport, glm::ivec4& rect);
+    void AddInstance(const Entry& e, bool isTransparent, GlResources& resources);
 
     // [lit][lights][projectors], each built when first needed (unlit ones use lights 0).
     Program programs_[2][gl::kMaxLights + 1][gl::kMaxProjectors + 1];
@@ -71,9 +82,10 @@ private:
     bool warnedLights_ = false, warnedProjectors_ = false;
 
     // Scratch kept between frames.
-    std::vector<std::pair<float, const MeshDraw*>> opaque_, transparent_;  // view-space depth, draw
+    std::vector<Entry> opaque_, transparent_;
     std::vector<Instance> instances_;
     std::vector<Group> groups_;
+    std::vector<std::tuple<unsigned, glm::ivec4, bool>> footprints_;  // this pass: projector set, rectangle, small
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The OpenGL render device: owns the pieces of a frame and runs them in order. Per frame: forget
-// the state cache, delete dead GL names, ready the screen; per camera: bind its target, clear,
-// then each pass (meshes, canvas); then present and trim the text cache.
+// the state cache, delete dead GL names, ready the screen (the window's own framebuffer); per
+// camera: bind its target, clear, then each pass (meshes, canvas); then present and trim the text
+// cache.
 // A new pass is a class of its own (see GlFrame.h for the shape), a member here and one line in
 // DrawCamera; one drawn once a frame rather than per camera (a shadow map) goes in Render first.
 #include "engine/backend/sdl/GlRenderDevice.h"
@@ -72,6 +73,7 @@ struct GlRenderDevice::Impl {
             target.size = target.canvas = glm::vec2(data->width, data->height);
         } else {
             target.framebuffer = screen.framebuffer();
+            target.origin = screen.origin();
             target.size = glm::vec2(screen.size());
             target.canvas = list.screen.x > 0 && list.screen.y > 0 ? glm::vec2(list.screen) : target.size;
         }
@@ -81,8 +83,8 @@ struct GlRenderDevice::Impl {
         glm::vec4 vp = pass.viewport.z > 0 && pass.viewport.w > 0 ? glm::vec4(pass.viewport)
                                                                   : glm::vec4(0, 0, target.canvas.x, target.canvas.y);
         glm::ivec4& viewport = target.viewport;
-        viewport = glm::ivec4(int(std::lround(vp.x * scale.x)), int(std::lround(vp.y * scale.y)), int(std::lround(vp.z * scale.x)),
-                              int(std::lround(vp.w * scale.y)));
+        viewport = glm::ivec4(target.origin.x + int(std::lround(vp.x * scale.x)), target.origin.y + int(std::lround(vp.y * scale.y)),
+                              int(std::lround(vp.z * scale.x)), int(std::lround(vp.w * scale.y)));
         glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
         if (pass.clear != ClearMode::Nothing) {
             state.SetScissor(true, viewport);  // a camera clears only its own part of the target
@@ -133,10 +135,14 @@ void GlRenderDevice::Render(const DrawList& list) {
 
 bool GlRenderDevice::ReadScreen(std::vector<uint8_t>& rgba, int& width, int& height) {
     Impl& d = *impl_;
-    if (!d.screen.readable()) return false;
-    d.context.MakeCurrent();
-    return d.screen.Read(d.state, rgba, width, height);
+    if (!d.screen.kept()) {
+        log::Error("Render: the screen cannot be read: this run keeps no frame for pictures");
+        return false;
+    }
+    return d.screen.Read(rgba, width, height);
 }
+
+void GlRenderDevice::KeepScreen(bool keep) { impl_->screen.SetKept(keep); }
 
 const GlRenderDevice::Stats& GlRenderDevice::lastFrame() const { return impl_->stats; }
 const std::string& GlRenderDevice::fontPath() const { return impl_->canvas.fontPath(); }

@@ -34,8 +34,12 @@ public:
     glm::ivec2 screenSize() const;
 
     void Render(const DrawList& list) override;
-    // The game's screen as last presented (the letter-box area), RGBA rows from the top.
+    // The game's screen as last presented (the letter-box area), RGBA rows from the top; false
+    // before the first frame, or (logged) while the screen is not kept.
     bool ReadScreen(std::vector<uint8_t>& rgba, int& width, int& height) override;
+    // On (the default): each frame is read back before its swap so that ReadScreen has it. A run
+    // that takes no pictures switches it off and saves a full-screen read per frame.
+    void KeepScreen(bool keep) override;
 
     struct Stats {
         int passes = 0;

@@ -1,7 +1,11 @@
-// GlScreen: the game's screen, an offscreen framebuffer of the letter-box size that the camera
-// passes draw into, then Present copies it into the window between black bars and swaps. The
-// offscreen copy stays readable for screenshots (Read) until the next frame draws over it.
-// Notes: a new letter-box size makes a new framebuffer (nothing to read until it is presented).
+// GlScreen: the game's screen, drawn straight into the window's own framebuffer inside the
+// letter-box area (the bars are cleared black), then swapped. There is no offscreen copy of the
+// screen: on a software rasteriser a full-screen copy costs about as much as drawing a full-screen
+// picture. For screenshots, while the screen is kept (the default) the letter-box area is read back
+// just before each swap, since the window's buffer holds nothing defined after one; a run that
+// takes no pictures switches that off and pays nothing for it.
+// Notes: a new letter-box size shows from the next frame; nothing is readable until a frame has
+// been presented with the screen kept.
 // Private to engine/backend/sdl.
 #pragma once
 
@@ -23,31 +27,35 @@ struct DrawList;
 class GlScreen {
 public:
     explicit GlScreen(SDL_Window* window) : window_(window) {}
-    ~GlScreen();
     GlScreen(const GlScreen&) = delete;
     GlScreen& operator=(const GlScreen&) = delete;
 
     void SetLetterBox(const LetterBox& box, glm::ivec2 drawable);
     const LetterBox& box() const { return box_; }
 
-    // Makes the framebuffer fit the letter box, and paints black what no camera on it will clear.
+    // Paints black the bars and what no camera on the screen will clear.
     void BeginFrame(const DrawList& list, GlState& state);
-    GLuint framebuffer() const { return framebuffer_; }
-    glm::ivec2 size() const { return size_; }
+    GLuint framebuffer() const { return 0; }  // the window's
+    glm::ivec2 size() const { return box_.size(); }
+    // The screen's bottom-left corner in the window's framebuffer (GL pixels, y up).
+    glm::ivec2 origin() const { return {box_.x, box_.glBottom(drawable_.y)}; }
     void Present(GlState& state);
-    bool readable() const { return presented_ && framebuffer_; }
-    // The screen as last presented, RGBA rows from the top; false before the first present.
-    bool Read(GlState& state, std::vector<uint8_t>& rgba, int& width, int& height);
+
+    // Whether each presented frame is read back for ReadScreen. Switching it off forgets the
+    // frame read last, so that a picture taken later is never an old one.
+    void SetKept(bool kept);
+    bool kept() const { return kept_; }
+    bool readable() const { return kept_ && !keptRows_.empty(); }
+    // The screen as last presented, RGBA rows from the top; false if no frame was kept.
+    bool Read(std::vector<uint8_t>& rgba, int& width, int& height) const;
 
 private:
-    void Ensure(GlState& state);
-
     SDL_Window* window_;
-    GLuint texture_ = 0, framebuffer_ = 0, depth_ = 0;
-    glm::ivec2 size_{0, 0};
     LetterBox box_;
     glm::ivec2 drawable_{0, 0};
-    bool presented_ = false;
+    bool kept_ = true;
+    std::vector<uint8_t> keptRows_;  // bottom-up, as GL reads them
+    glm::ivec2 keptSize_{0, 0};
 };
 
 }  // namespace engine

@@ -50,6 +50,9 @@ uniform vec4 u_lightColor[LIGHTS];   // rgb: colour x intensity, a: range (huge 
 uniform mat4 u_projectorMatrix[PROJECTORS];
 out vec4 v_projector[PROJECTORS];
 #endif
+// Invariant: a mesh drawn a second time with a projector over part of it lands on exactly the
+// depths of its first draw.
+invariant gl_Position;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec3 v_diffuse;

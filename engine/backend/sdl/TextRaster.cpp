@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <tuple>
 
@@ -69,10 +68,9 @@ std::string TrimSpaces(std::string s) {
     return s.substr(a, b - a + 1);
 }
 
-std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+bool NonEmptyFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    return in && in.tellg() > 0;
 }
 
 // Copies the alpha of a rendered line into one channel of the image at (x, y), keeping the
@@ -119,8 +117,9 @@ std::vector<std::string> FontCandidates() {
 
 struct TextRaster::Impl {
     bool ttfStarted = false;
+    // The font is read from its file as glyphs are needed, not held whole: a CJK font is several
+    // megabytes of which a game's texts touch a small part.
     std::string path;
-    std::vector<uint8_t> fontFile;
     std::map<std::tuple<int, bool, int>, TTF_Font*> fonts;
 
     ~Impl() {
@@ -135,8 +134,8 @@ struct TextRaster::Impl {
             for (auto& [k, f] : fonts) TTF_CloseFont(f);
             fonts.clear();
         }
-        SDL_RWops* rw = SDL_RWFromConstMem(fontFile.data(), int(fontFile.size()));
-        TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, size, 0) : nullptr;
+        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+        TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, size, 0) : nullptr;  // closes rw with the font
         if (!font) {
             log::Error("Text: the font " + path + " does not open at size " + std::to_string(size) + ": " + TTF_GetError());
             return nullptr;
@@ -193,12 +192,9 @@ TextRaster::TextRaster() : impl_(std::make_unique<Impl>()) {
     }
     impl_->ttfStarted = true;
     for (const std::string& candidate : FontCandidates()) {
-        auto bytes = ReadFile(candidate);
-        if (bytes.empty()) continue;
-        impl_->fontFile = std::move(bytes);
+        if (!NonEmptyFile(candidate)) continue;
         impl_->path = candidate;
         if (impl_->Font(32, false, 0)) break;
-        impl_->fontFile.clear();
         impl_->path.clear();
     }
     if (impl_->path.empty())
