@@ -32,6 +32,10 @@ public:
     // logs why and returns no pixels (the picture then draws as a missing one).
     void SetDeferredPixels(int width, int height, std::function<std::vector<uint8_t>()> decode);
     bool pixelsDecoded() const { return !decode_; }
+    // Frees the pixels of a picture that can decode them again (one read from a file), once the
+    // render device holds its own copy; the next pixels() decodes the same bytes again. A texture
+    // whose pixels were set in memory keeps them: they are its only copy. Returns whether freed.
+    bool ReleaseDecodedPixels() const;
     uint32_t version() const { return version_; }
     bool filterLinear = true;
     bool repeat = false;
@@ -43,6 +47,7 @@ protected:
     int width_ = 0, height_ = 0;
     mutable std::vector<uint8_t> pixels_;
     mutable std::function<std::vector<uint8_t>()> decode_;
+    std::function<std::vector<uint8_t>()> source_;  // the decoder, kept to decode again
     uint32_t version_ = 1;
 };
 

@@ -7,10 +7,9 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba) { SetPixels(w
 
 const std::vector<uint8_t>& Texture::pixels() const {
     if (decode_) {
-        // Moved out first: the decoder runs once even if it fails.
-        auto decode = std::move(decode_);
+        // Cleared first: the decoder runs once (per release) even if it fails.
         decode_ = nullptr;
-        pixels_ = decode();
+        pixels_ = source_();
     }
     return pixels_;
 }
@@ -20,6 +19,7 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     height_ = height;
     pixels_ = std::move(rgba);
     decode_ = nullptr;
+    source_ = nullptr;
     ++version_;
 }
 
@@ -28,8 +28,17 @@ void Texture::SetDeferredPixels(int width, int height, std::function<std::vector
     height_ = height;
     pixels_.clear();
     pixels_.shrink_to_fit();
-    decode_ = std::move(decode);
+    source_ = std::move(decode);
+    decode_ = source_;
     ++version_;
+}
+
+bool Texture::ReleaseDecodedPixels() const {
+    if (!source_ || decode_ || pixels_.empty()) return false;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    decode_ = source_;
+    return true;
 }
 
 RenderTexture::RenderTexture(int width, int height, int depthBits) : depthBits_(depthBits) {

@@ -211,6 +211,35 @@ TEST_F(GlRender, ChangedPixelsAreUploadedAgain) {
     EXPECT_TRUE(Near(Draw(Frame({screen})).At(50, 50), {0, 0, 255}, 2));
 }
 
+// A picture read from a file gives its pixels back once GL has them, and decodes them again only
+// when it must be uploaded again; pixels set in memory are their only copy and stay.
+TEST_F(GlRender, PicturesFreeTheirPixelsOnceUploadedAndDecodeAgainWhenNeeded) {
+    int decodes = 0;
+    auto picture = std::make_shared<Texture>();
+    picture->SetDeferredPixels(1, 1, [&decodes] {
+        ++decodes;
+        return std::vector<uint8_t>{0, 255, 0, 255};
+    });
+    auto inMemory = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 0, 0, 255});
+    CameraPass screen = ScreenPass();
+    screen.ui.push_back(Quad({0, 0}, {100, 100}, Color(1, 1, 1), picture.get()));
+    screen.ui.push_back(Quad({200, 0}, {300, 100}, Color(1, 1, 1), inMemory.get()));
+    for (int frame = 0; frame < 2; ++frame) {
+        Picture pic = Draw(Frame({screen}));
+        EXPECT_TRUE(Near(pic.At(50, 50), {0, 255, 0}, 2)) << "frame " << frame;
+        EXPECT_TRUE(Near(pic.At(250, 50), {255, 0, 0}, 2)) << "frame " << frame;
+    }
+    EXPECT_EQ(decodes, 1) << "an uploaded picture is not decoded again to be drawn";
+    EXPECT_FALSE(picture->pixelsDecoded());
+    EXPECT_EQ(inMemory->pixels(), (std::vector<uint8_t>{255, 0, 0, 255}));
+
+    picture->filterLinear = !picture->filterLinear;  // uploaded again, from its decoded pixels
+    EXPECT_TRUE(Near(Draw(Frame({screen})).At(50, 50), {0, 255, 0}, 2));
+    EXPECT_EQ(decodes, 2);
+    EXPECT_EQ(picture->pixels(), (std::vector<uint8_t>{0, 255, 0, 255})) << "whoever reads them gets the same bytes";
+    EXPECT_EQ(decodes, 3);
+}
+
 TEST_F(GlRender, ClipLimitsTheItemsThatFollowUntilItEnds) {
     CameraPass screen = ScreenPass({0, 0, 0, 1});
     UIClip clip;

@@ -94,30 +94,36 @@ GLuint GlResources::TextureFor(const Texture* t) {
         return target ? target->texture : white_;
     }
     const int w = t->width(), h = t->height();
+    auto data = std::static_pointer_cast<GlTexture>(t->deviceData);
+    // Up to date: the pixels are not asked for, as they may have been freed after the upload.
+    if (data && data->owner == garbage_ && data->version == t->version() && data->width == w && data->height == h &&
+        data->linear == t->filterLinear && data->repeat == t->repeat)
+        return data->texture;
     if (w <= 0 || h <= 0 || t->pixels().size() < size_t(w) * size_t(h) * 4) {
         WarnOnce(t, "Render: a texture of " + std::to_string(w) + "x" + std::to_string(h) + " with " +
                         std::to_string(t->pixels().size()) + " bytes of pixels is drawn plain white");
         return white_;
     }
-    auto data = std::static_pointer_cast<GlTexture>(t->deviceData);
     if (!data || data->owner != garbage_) {
         data = std::make_shared<GlTexture>();
         data->owner = garbage_;
         glGenTextures(1, &data->texture);
         t->deviceData = data;
     }
-    if (data->version != t->version() || data->width != w || data->height != h || data->linear != t->filterLinear ||
-        data->repeat != t->repeat) {
-        state_.BindTexture(0, data->texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, FlipRows(t->pixels().data(), w, h, 4));
-        ConfigureSampling(t->filterLinear, t->repeat, t->filterLinear);
-        if (t->filterLinear) glGenerateMipmap(GL_TEXTURE_2D);
-        data->version = t->version();
-        data->width = w;
-        data->height = h;
-        data->linear = t->filterLinear;
-        data->repeat = t->repeat;
-    }
+    state_.BindTexture(0, data->texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, FlipRows(t->pixels().data(), w, h, 4));
+    ConfigureSampling(t->filterLinear, t->repeat, t->filterLinear);
+    if (t->filterLinear) glGenerateMipmap(GL_TEXTURE_2D);
+    data->version = t->version();
+    data->width = w;
+    data->height = h;
+    data->linear = t->filterLinear;
+    data->repeat = t->repeat;
+    // GL holds its own copy now: a picture that can decode again gives its pixels back, and the
+    // flipped copy (a picture's size) goes too; text images keep the scratch, they are small.
+    t->ReleaseDecodedPixels();
+    scratch_.clear();
+    scratch_.shrink_to_fit();
     return data->texture;
 }
 

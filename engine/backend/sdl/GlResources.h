@@ -1,5 +1,6 @@
 // GlResources: the GL copies of textures, render textures and meshes, made on first use and kept in
-// the engine object's deviceData (a texture is uploaded again when its version changes).
+// the engine object's deviceData (a texture is uploaded again when its version changes; a picture
+// read from a file then frees its CPU pixels, and decodes them again only if uploaded again).
 // Notes: those objects may die anywhere (another context current, another thread), so their GL
 // names go to a locked Garbage list that CollectGarbage deletes at the start of the next frame;
 // once the device is gone, its context took them along. A texture without pixels draws white.

@@ -124,9 +124,27 @@ TEST_F(RenderResources, PicturesDecodeOnFirstUse) {
     EXPECT_EQ(damaged->width(), 3);
     EXPECT_TRUE(damaged->pixels().empty());
     EXPECT_TRUE(damaged->pixels().empty()) << "decoded once, not again at every draw";
+    EXPECT_FALSE(damaged->ReleaseDecodedPixels()) << "nothing to free, and no second try of a failed decode";
+    EXPECT_TRUE(damaged->pixels().empty());
     auto errors = log::Matching("damaged PNG");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(cut), std::string::npos) << errors[0];
+
+
+    // Freed once the render device holds them: read again, the same bytes from the file's kept bytes.
+    EXPECT_FALSE(t->ReleaseDecodedPixels()) << "pixels set in memory are their only copy";
+    EXPECT_EQ(t->pixels(), (std::vector<uint8_t>{1, 2, 3, 4}));
+    std::string again = WritePicture("Textures/Again.png");
+    auto a = e().resources().Load<Texture>("Textures/Again");
+    ASSERT_TRUE(a);
+    EXPECT_FALSE(a->ReleaseDecodedPixels()) << "not decoded yet";
+    EXPECT_EQ(a->pixels(), Pixels());
+    version = a->version();
+    EXPECT_TRUE(a->ReleaseDecodedPixels());
+    EXPECT_FALSE(a->pixelsDecoded());
+    EXPECT_EQ(a->version(), version) << "the same picture: nothing to upload again";
+    std::remove(again.c_str());
+    EXPECT_EQ(a->pixels(), Pixels());
 }
 
 TEST_F(RenderResources, MaterialDocument) {
