@@ -1,7 +1,8 @@
 // Textures, render textures and sprites.
 //
 // A Texture keeps its pixels on the CPU side (RGBA, 8 bits each, rows from the top); a render
-// device uploads them on first use and again when `version` changes. A picture read from a file
+// device uploads them on first use and again when `version` changes (a picture from a file may
+// then free them: it decodes them again when next asked). A picture read from a file
 // knows its size at once but decodes its pixels only when something first asks for them: a
 // headless run never draws, and a picture that is loaded but never shown costs no pixel memory. A RenderTexture is drawn
 // into by a camera. A Sprite is a rectangle of a texture with a pivot, used by image widgets.
