@@ -193,5 +193,13 @@ def clip(name, length, curves, loop=False, events=None):
     return doc
 
 
+def simple_controller(path, states, transitions, parameters=None, default=None):
+    """An animator controller of one layer, written to path + ".json"; it starts in the first state
+    unless another is named."""
+    write(path + ".json", {"kind": "AnimatorController", "parameters": parameters or [],
+                           "layers": [{"name": "Base Layer", "defaultState": default or states[0]["name"],
+                                       "states": states, "transitions": transitions}]})
+
+
 def curve(path, prop, keys):
     return {"path": path, "property": prop, "keys": keys}

@@ -23,7 +23,7 @@ import sys
 sys.dont_write_bytecode = True  # no __pycache__ beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from docs import (ASSETS, ball, bead, box, camera, clip, curve, cyl, documents, material, node, quad, r, save, shape,  # noqa: E402
+from docs import (ASSETS, simple_controller, ball, bead, box, camera, clip, curve, cyl, documents, material, node, quad, r, save, shape,  # noqa: E402
                   template, write)
 import workshop  # noqa: E402
 
@@ -649,20 +649,15 @@ def box_animations():
     def when(value):
         return [{"parameter": "State", "mode": "Equals", "threshold": value}]
 
-    write(base + "BoxController.json", {
-        "kind": "AnimatorController",
-        "parameters": [state],
-        "layers": [{
-            "name": "Base Layer", "defaultState": "Rest",
-            "states": [{"name": "Rest", "clip": base + "BoxRest", "loop": True},
-                       {"name": "Open", "clip": base + "BoxOpen", "loop": False},
-                       {"name": "Close", "clip": base + "BoxClose", "loop": False}],
-            "transitions": [
-                {"from": "Rest", "to": "Open", "conditions": when(1)},
-                {"from": "Close", "to": "Open", "conditions": when(1)},
-                {"from": "Open", "to": "Close", "conditions": when(2)},
-                {"from": "Open", "to": "Rest", "conditions": when(0)},
-                {"from": "Close", "to": "Rest", "conditions": when(0)}]}]})
+    simple_controller(base + "BoxController", [
+        {"name": "Rest", "clip": base + "BoxRest", "loop": True},
+        {"name": "Open", "clip": base + "BoxOpen", "loop": False},
+        {"name": "Close", "clip": base + "BoxClose", "loop": False}], [
+        {"from": "Rest", "to": "Open", "conditions": when(1)},
+        {"from": "Close", "to": "Open", "conditions": when(1)},
+        {"from": "Open", "to": "Close", "conditions": when(2)},
+        {"from": "Open", "to": "Rest", "conditions": when(0)},
+        {"from": "Close", "to": "Rest", "conditions": when(0)}], parameters=[state])
 
 
 # LevelCom turns its light up to 1.28 whenever its camera opens: the colour is dimmed to match,

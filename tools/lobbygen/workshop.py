@@ -17,7 +17,7 @@ World layout (units as the controller counts them; x right, y up, z away from th
 import math
 
 import meshgen
-from docs import (box, camera, clip, curve, cyl, material, mix, node, quad, r, renders, rgb_of,
+from docs import (box, simple_controller, camera, clip, curve, cyl, material, mix, node, quad, r, renders, rgb_of,
                   shape, template, write)
 
 # --- the press heads' looks (colours of tools/artgen's pieces) ------------------------------------
@@ -641,12 +641,6 @@ def effects():
 
 
 # --- animations of the workshop ------------------------------------------------------------------
-
-def simple_controller(path, states, transitions, parameters=None, default=None):
-    write(path + ".json", {"kind": "AnimatorController", "parameters": parameters or [],
-                           "layers": [{"name": "Base Layer", "defaultState": default or states[0]["name"],
-                                       "states": states, "transitions": transitions}]})
-
 
 FALL_TIME = 0.42  # from the punch to the piece landing in the bin (the fall sound)
 
