@@ -13,6 +13,7 @@
 #include "engine/render/Projector.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenCover.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneOrder.h"
@@ -177,49 +178,64 @@ void RenderSystem::Render(RenderDevice* device) {
     device->Render(BuildDrawList());
 }
 
+CameraPass RenderSystem::MakePass(Camera& camera, const Contents& scene, glm::ivec2 screen) {
+    CameraPass pass;
+    pass.target = camera.targetTexture.get();
+    glm::vec2 full = camera.targetTexture ? glm::vec2(camera.targetTexture->width(), camera.targetTexture->height())
+                                          : glm::vec2(screen);
+    pass.viewport = {int(std::lround(camera.rect.x * full.x)), int(std::lround(camera.rect.y * full.y)), camera.pixelWidth(),
+                     camera.pixelHeight()};
+    pass.clear = camera.clearFlags;
+    pass.clearColor = camera.backgroundColor;
+    pass.view = camera.viewMatrix();
+    pass.projection = camera.projectionMatrix();
+    pass.cameraPosition = camera.transform().position();
+    pass.meshes.reserve(scene.renderers.size());
+    // What a camera cannot see costs nothing: meshes and point lights outside its view are left
+    // out (the three areas of the game scene lie far apart, each filmed by its own camera).
+    const Frustum frustum(pass.projection * pass.view);
+    for (const DrawnMesh& d : scene.renderers) {
+        if (d.layer < 0 || d.layer >= 32 || !((camera.cullingMask >> d.layer) & 1u)) continue;
+        const glm::mat4& model = *d.model;
+        glm::vec3 centre, half;
+        WorldBox(*d.mesh, model, centre, half);
+        if (frustum.Outside(centre, half)) continue;
+        const auto& materials = d.renderer->sharedMaterials();
+        bool any = false;
+        for (const auto& m : materials) {
+            if (!m) continue;
+            pass.meshes.push_back(MeshDraw{d.mesh, m.get(), model});
+            any = true;
+        }
+        if (!any) pass.meshes.push_back(MeshDraw{d.mesh, &DefaultMaterial(), model});
+    }
+    for (const LightDraw& l : scene.lights)
+        if (l.directional || !frustum.SphereOutside(l.position, l.range)) pass.lights.push_back(l);
+    pass.projectors = scene.projectors;
+    engine_.ui().AppendCanvasItems(camera, pass);
+    return pass;
+}
+
 const DrawList& RenderSystem::BuildDrawList() {
     const Contents scene = CollectInSceneOrder();
 
     DrawList list;
     list.screen = engine_.platform().screenSize();
-    for (Camera* camera : Camera::allCameras()) {
-        CameraPass pass;
-        pass.target = camera->targetTexture.get();
-        glm::vec2 full = camera->targetTexture
-                             ? glm::vec2(camera->targetTexture->width(), camera->targetTexture->height())
-                             : glm::vec2(list.screen);
-        pass.viewport = {int(std::lround(camera->rect.x * full.x)), int(std::lround(camera->rect.y * full.y)),
-                         camera->pixelWidth(), camera->pixelHeight()};
-        pass.clear = camera->clearFlags;
-        pass.clearColor = camera->backgroundColor;
-        pass.view = camera->viewMatrix();
-        pass.projection = camera->projectionMatrix();
-        pass.cameraPosition = camera->transform().position();
-        pass.meshes.reserve(scene.renderers.size());
-        // What a camera cannot see costs nothing: meshes and point lights outside its view are left
-        // out (the three areas of the game scene lie far apart, each filmed by its own camera).
-        const Frustum frustum(pass.projection * pass.view);
-        for (const DrawnMesh& d : scene.renderers) {
-            if (d.layer < 0 || d.layer >= 32 || !((camera->cullingMask >> d.layer) & 1u)) continue;
-            const glm::mat4& model = *d.model;
-            glm::vec3 centre, half;
-            WorldBox(*d.mesh, model, centre, half);
-            if (frustum.Outside(centre, half)) continue;
-            const auto& materials = d.renderer->sharedMaterials();
-            bool any = false;
-            for (const auto& m : materials) {
-                if (!m) continue;
-                pass.meshes.push_back(MeshDraw{d.mesh, m.get(), model});
-                any = true;
-            }
-            if (!any) pass.meshes.push_back(MeshDraw{d.mesh, &DefaultMaterial(), model});
-        }
-        for (const LightDraw& l : scene.lights)
-            if (l.directional || !frustum.SphereOutside(l.position, l.range)) pass.lights.push_back(l);
-        pass.projectors = scene.projectors;
-        engine_.ui().AppendCanvasItems(*camera, pass);
-        list.passes.push_back(std::move(pass));
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    // A camera that filmed onto the screen last frame and has stopped since films into its own
+    // texture once more, so that a picture left on show after its camera stops is its last one.
+    std::vector<const RenderTexture*> lastPictures;
+    for (const Ref<Camera>& straight : straight_) {
+        Camera* camera = straight.get();
+        if (!camera || !camera->targetTexture || std::find(cameras.begin(), cameras.end(), camera) != cameras.end()) continue;
+        list.passes.push_back(MakePass(*camera, scene, list.screen));
+        lastPictures.push_back(camera->targetTexture.get());
     }
+    for (Camera* camera : cameras) list.passes.push_back(MakePass(*camera, scene, list.screen));
+    straight_.clear();
+    for (const RenderTexture* texture : ShortenCoveredScreen(list, lastPictures))
+        for (Camera* camera : cameras)
+            if (camera->targetTexture.get() == texture) straight_.emplace_back(camera);
     last_ = std::move(list);
     return last_;
 }

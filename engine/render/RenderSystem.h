@@ -6,6 +6,9 @@
 // culling mask (in scene order; the mesh once per material), every enabled light, every enabled
 // projector with a picture, and then the canvas items the user interface adds for that camera.
 //
+// Where a camera's picture covers the whole screen, the list is shortened (ScreenCover.h): that
+// camera may film straight onto the screen; when it stops, it films once more into its texture.
+//
 // Renderers, lights and projectors sign in here while they are enabled (their OnEnable and
 // OnDisable do it), so whatever kind of component they are, and whether or not their type has a
 // name for documents, they are drawn; the render step looks at nothing else in the scenes.
@@ -13,11 +16,13 @@
 
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/render/DrawList.h"
 
 namespace engine {
 
 class Behaviour;
+class Camera;
 class Engine;
 class Light;
 class Projector;
@@ -51,10 +56,12 @@ private:
     struct Contents;
     void Add(Behaviour& b, Kind kind);
     Contents CollectInSceneOrder();
+    CameraPass MakePass(Camera& camera, const Contents& scene, glm::ivec2 screen);
 
     Engine& engine_;
     std::vector<Drawn> drawn_;  // in scene order as of the last build, new ones at the end
     DrawList last_;
+    std::vector<Ref<Camera>> straight_;  // cameras that filmed onto the screen instead of their texture
 };
 
 }  // namespace engine

@@ -256,25 +256,16 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
         unsigned reaching = projectors ? ProjectorsReaching(pass, projectors, d.model, d.mesh->bounds()) : 0u;
         (IsTransparent(kind) ? transparent_ : opaque_).push_back({z, &d, reaching});
     }
-    // Opaque: grouped by program (projectors included), texture and mesh, so that each group is
-    // one draw call; nearest first inside a group, so that hidden pixels fail the depth test
-    // before shading.
-    auto key = [](const Entry& e) {
-        const Material* m = e.draw->material;
-        bool l = !m || IsLit(m->shader);
-        const void* tex = m ? m->mainTexture.get() : nullptr;
-        return std::make_tuple(l, e.projectors, tex, static_cast<const void*>(e.draw->mesh), -e.depth);
-    };
-    std::stable_sort(opaque_.begin(), opaque_.end(), [&](const Entry& a, const Entry& b) { return key(a) < key(b); });
+    // Opaque: nearest first, so that hidden pixels fail the depth test before shading (on a
+    // software rasteriser that halves a crowded street's cost); neighbours in that order that
+    // share program, texture and mesh still go out as one draw call.
+    std::stable_sort(opaque_.begin(), opaque_.end(), [](const Entry& a, const Entry& b) { return a.depth > b.depth; });
     // Transparent: farthest first (GL view space looks down -z).
     std::stable_sort(transparent_.begin(), transparent_.end(), [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
 
     instances_.clear();
     groups_.clear();
     for (const Entry& e : opaque_) AddInstance(e, false, frame.resources);
-    // The groups themselves go nearest first too: a backdrop drawn last is mostly hidden
-    // already and costs only its depth tests.
-    std::stable_sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
     for (const Entry& e : transparent_) AddInstance(e, true, frame.resources);
     if (groups_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
