@@ -10,6 +10,7 @@
 
 #include "SdlTestSupport.h"
 #include "engine/backend/sdl/GlRenderDevice.h"
+#include "engine/backend/sdl/GlResources.h"
 #include "engine/backend/sdl/LetterBox.h"
 #include "engine/backend/sdl/Screenshot.h"
 #include "engine/core/Log.h"
@@ -484,6 +485,53 @@ TEST_F(GlRender, ReleasedRenderTextureIsMadeAgainOnItsNextUse) {
     rt.Release();
     film.clearColor = Color(1, 1, 0, 1);
     EXPECT_TRUE(Near(Draw(Frame({film, screen})).At(50, 50), {255, 255, 0}, 2));
+}
+
+// Canvas pictures are drawn near their own size and go without mipmaps (crisp); the same picture
+// on a distant surface gets them when the surface first uses it, and averages instead of
+// flickering between its texels.
+TEST_F(GlRender, APictureGetsMipmapsOnlyOnceASurfaceShowsIt) {
+    std::vector<uint8_t> pixels(64 * 64 * 4, 255);  // checks two texels wide
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if ((x / 2 + y / 2) % 2) std::fill_n(&pixels[size_t(y * 64 + x) * 4], 3, uint8_t(0));
+    auto checks = std::make_shared<Texture>(64, 64, pixels);
+    CameraPass screen = ScreenPass();
+    screen.ui.push_back(Quad({0, 0}, {64, 64}, Color(1, 1, 1), checks.get()));
+    auto crisp = [](const Picture& p) { return std::abs(Luma(p.At(10, 10)) - Luma(p.At(12, 10))) > 200; };
+    EXPECT_TRUE(crisp(Draw(Frame({screen})))) << "one texel a pixel";
+
+    Material far;
+    far.shader = ShaderKind::Unlit;
+    far.mainTexture = checks;
+    auto square = sdl_test::MakeSquare();
+    CameraPass film = Filming({0, 0, -5}, {0, 0, 0}, {540, 960}, nullptr);
+    film.meshes.push_back({square.get(), &far, glm::scale(glm::mat4(1.0f), glm::vec3(0.05f))});  // about 12 pixels
+    Picture surface = Draw(Frame({film}));
+    int lo = 255, hi = 0;
+    for (int y = 476; y < 485; ++y)
+        for (int x = 266; x < 275; ++x) {
+            lo = std::min(lo, Luma(surface.At(x, y)));
+            hi = std::max(hi, Luma(surface.At(x, y)));
+        }
+    EXPECT_NEAR(lo, 128, 40) << "sixty-four texels over a dozen pixels average rather than flicker";
+    EXPECT_NEAR(hi, 128, 40);
+    EXPECT_TRUE(crisp(Draw(Frame({screen})))) << "still crisp flat";
+}
+
+// A render texture nobody draws into or shows gives its GL memory back after a while; one shown
+// every frame keeps its picture, whether or not its camera still films.
+TEST_F(GlRender, IdleRenderTexturesGiveTheirMemoryBackAndShownOnesKeepTheirPicture) {
+    RenderTexture rt(64, 64);
+    CameraPass film = Into(rt, Color(0, 0, 1, 1));
+    CameraPass shown = ScreenPass();
+    shown.ui.push_back(Quad({0, 0}, {100, 100}, Color(1, 1, 1), &rt));
+    EXPECT_TRUE(Near(Draw(Frame({film, shown})).At(50, 50), {0, 0, 255}, 2));
+    for (uint64_t i = 0; i < GlResources::kIdleFrames + 10; ++i) device().Render(Frame({shown}));
+    EXPECT_TRUE(Near(Draw(Frame({shown})).At(50, 50), {0, 0, 255}, 2)) << "shown, so kept";
+    for (uint64_t i = 0; i < GlResources::kIdleFrames + 2; ++i) device().Render(Frame({ScreenPass()}));
+    EXPECT_TRUE(Near(Draw(Frame({shown})).At(50, 50), {26, 26, 26}, 2)) << "idle: freed, and made again cleared";
+    EXPECT_TRUE(Near(Draw(Frame({film, shown})).At(50, 50), {0, 0, 255}, 2)) << "filmed into again";
 }
 
 // The screen is drawn straight into the window between the bars. The offscreen video driver

@@ -80,4 +80,27 @@ TEST_F(TextLayout, OutlineAddsABorderAroundTheFill) {
     EXPECT_EQ(b.outline, 3);
 }
 
+// The raster resizes and restyles its fonts between texts: a text looks the same whatever was
+// drawn before it.
+TEST_F(TextLayout, ATextLooksTheSameWhateverWasDrawnBeforeIt) {
+    TextRasterStyle styles[4];
+    styles[1].pixelSize = 18;
+    styles[2].pixelSize = 60;
+    styles[2].bold = true;
+    styles[3].pixelSize = 44;
+    styles[3].outline = 4;
+    styles[3].bold = true;
+    std::vector<TextImage> first;
+    for (const TextRasterStyle& s : styles) first.push_back(raster().Render("开工！Go 12", s));
+    for (int round = 0; round < 2; ++round)
+        for (int i = 3; i >= 0; --i) {
+            TextImage again = raster().Render("开工！Go 12", styles[i]);
+            EXPECT_EQ(again.width, first[size_t(i)].width) << i;
+            EXPECT_EQ(again.height, first[size_t(i)].height) << i;
+            EXPECT_TRUE(again.coverage == first[size_t(i)].coverage) << "style " << i << ", round " << round;
+        }
+    EXPECT_GT(first[2].width, first[0].width * 3 / 2) << "sizes differ";
+    EXPECT_NE(first[3].coverage, first[2].coverage);
+}
+
 }  // namespace

@@ -202,7 +202,7 @@ void GlCanvasPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame&
             if (!q->opaque && q->color.a <= 0.0f) continue;
             if (AddCopy(*q, target, clip, scissor, frame)) continue;
             if (q->texture)
-                AddQuad(frame.resources.TextureFor(q->texture), q->corners, q->uvs, q->color, Color(0, 0, 0, 0), 0.0f, clip,
+                AddQuad(frame.resources.TextureFor(q->texture, false), q->corners, q->uvs, q->color, Color(0, 0, 0, 0), 0.0f, clip,
                         scissor, q->opaque);
             else
                 AddQuad(0, q->corners, q->uvs, q->color, Color(0, 0, 0, 0), 2.0f, clip, scissor);

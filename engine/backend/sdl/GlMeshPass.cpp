@@ -62,7 +62,8 @@ bool IsLit(ShaderKind k) { return k == ShaderKind::Lit || k == ShaderKind::Trans
 }  // namespace
 
 GlMeshPass::GlMeshPass(GlState& state) {
-    programs_[1][1][0] = MakeProgram(state, true, 1, 0);
+    // One program up front, so that a driver that cannot build ours fails at start; the rest
+    // are made on first use (each costs a software rasteriser a couple of megabytes).
     programs_[0][0][0] = MakeProgram(state, false, 0, 0);
     glGenBuffers(1, &instanceVbo_);
     glDisable(GL_CULL_FACE);  // switched on only for opaque meshes (Draw)
@@ -257,8 +258,8 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
         (IsTransparent(kind) ? transparent_ : opaque_).push_back({z, &d, reaching});
     }
     // Opaque: nearest first, so that hidden pixels fail the depth test before shading (on a
-    // software rasteriser that halves a crowded street's cost); neighbours in that order that
-    // share program, texture and mesh still go out as one draw call.
+    // software rasteriser the street's meshes cost a sixth less than grouped by texture);
+    // neighbours in that order that share program, texture and mesh still go out as one call.
     std::stable_sort(opaque_.begin(), opaque_.end(), [](const Entry& a, const Entry& b) { return a.depth > b.depth; });
     // Transparent: farthest first (GL view space looks down -z).
     std::stable_sort(transparent_.begin(), transparent_.end(), [](const Entry& a, const Entry& b) { return a.depth < b.depth; });

@@ -78,6 +78,34 @@ void GlResources::CollectGarbage() {
     if (any) state_.Forget();  // deleted names may have been bound
 }
 
+void GlResources::BeginFrame() {
+    ++frame_;
+    CollectGarbage();
+    FreeIdleTargets();
+}
+
+void GlResources::FreeIdleTargets() {
+    bool freed = false;
+    for (size_t i = 0; i < targets_.size();) {
+        std::shared_ptr<GlTexture> t = targets_[i].lock();
+        if (!t) {
+            targets_[i] = std::move(targets_.back());
+            targets_.pop_back();
+            continue;
+        }
+        if (t->texture && frame_ - t->lastUsed > kIdleFrames) {
+            glDeleteTextures(1, &t->texture);
+            glDeleteFramebuffers(1, &t->framebuffer);
+            if (t->depth) glDeleteRenderbuffers(1, &t->depth);
+            t->texture = t->framebuffer = t->depth = 0;
+            t->width = t->height = 0;  // made again on its next use
+            freed = true;
+        }
+        ++i;
+    }
+    if (freed) state_.Forget();
+}
+
 const uint8_t* GlResources::FlipRows(const uint8_t* rows, int width, int height, int bytesPerPixel) {
     FlipRowsInto(rows, width, height, bytesPerPixel, scratch_);
     return scratch_.data();
@@ -87,7 +115,7 @@ void GlResources::WarnOnce(const void* what, const std::string& message) {
     if (warned_.insert(what).second) log::Warning(message);
 }
 
-GLuint GlResources::TextureFor(const Texture* t) {
+GLuint GlResources::TextureFor(const Texture* t, bool mipmaps) {
     if (!t) return white_;
     if (auto* rt = dynamic_cast<const RenderTexture*>(t)) {
         GlTexture* target = RenderTarget(*rt);
@@ -97,8 +125,15 @@ GLuint GlResources::TextureFor(const Texture* t) {
     auto data = std::static_pointer_cast<GlTexture>(t->deviceData);
     // Up to date: the pixels are not asked for, as they may have been freed after the upload.
     if (data && data->owner == garbage_ && data->version == t->version() && data->width == w && data->height == h &&
-        data->linear == t->filterLinear && data->repeat == t->repeat)
+        data->linear == t->filterLinear && data->repeat == t->repeat) {
+        if (mipmaps && t->filterLinear && !data->mipmapped) {  // shown flat first, now on a surface
+            state_.BindTexture(0, data->texture);
+            glGenerateMipmap(GL_TEXTURE_2D);
+            ConfigureSampling(true, t->repeat, true);
+            data->mipmapped = true;
+        }
         return data->texture;
+    }
     if (w <= 0 || h <= 0 || t->pixels().size() < size_t(w) * size_t(h) * 4) {
         WarnOnce(t, "Render: a texture of " + std::to_string(w) + "x" + std::to_string(h) + " with " +
                         std::to_string(t->pixels().size()) + " bytes of pixels is drawn plain white");
@@ -112,8 +147,10 @@ GLuint GlResources::TextureFor(const Texture* t) {
     }
     state_.BindTexture(0, data->texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, FlipRows(t->pixels().data(), w, h, 4));
-    ConfigureSampling(t->filterLinear, t->repeat, t->filterLinear);
-    if (t->filterLinear) glGenerateMipmap(GL_TEXTURE_2D);
+    const bool mipmapped = mipmaps && t->filterLinear;
+    ConfigureSampling(t->filterLinear, t->repeat, mipmapped);
+    if (mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+    data->mipmapped = mipmapped;
     data->version = t->version();
     data->width = w;
     data->height = h;
@@ -134,11 +171,16 @@ GlTexture* GlResources::RenderTarget(const RenderTexture& rt) {
         return nullptr;
     }
     auto data = std::static_pointer_cast<GlTexture>(rt.deviceData);
-    if (data && data->owner == garbage_ && data->width == w && data->height == h) return data.get();
+    if (data && data->owner == garbage_ && data->width == w && data->height == h) {
+        data->lastUsed = frame_;
+        return data.get();
+    }
     data = std::make_shared<GlTexture>();
     data->owner = garbage_;
     data->width = w;
     data->height = h;
+    data->lastUsed = frame_;
+    targets_.push_back(data);
     glGenTextures(1, &data->texture);
     state_.BindTexture(0, data->texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);

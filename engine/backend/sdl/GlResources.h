@@ -4,6 +4,8 @@
 // Notes: those objects may die anywhere (another context current, another thread), so their GL
 // names go to a locked Garbage list that CollectGarbage deletes at the start of the next frame;
 // once the device is gone, its context took them along. A texture without pixels draws white.
+// A render texture nobody drew into or sampled for kIdleFrames frames gives its GL memory back
+// (a colour picture and a depth buffer the size of the screen); used again, it starts cleared.
 // Private to engine/backend/sdl.
 #pragma once
 
@@ -35,7 +37,8 @@ struct GlTexture {
     GLuint texture = 0, framebuffer = 0, depth = 0;  // framebuffer and depth: render textures only
     uint32_t version = 0;
     int width = 0, height = 0;
-    bool linear = true, repeat = false;
+    bool linear = true, repeat = false, mipmapped = false;
+    uint64_t lastUsed = 0;  // render textures: the frame that last drew into or sampled it
     ~GlTexture();
 };
 
@@ -59,10 +62,15 @@ public:
     GlResources(const GlResources&) = delete;
     GlResources& operator=(const GlResources&) = delete;
 
+    // At the start of each frame: deletes what died and frees idle render textures.
+    void BeginFrame();
     void CollectGarbage();
+    static constexpr uint64_t kIdleFrames = 90;
     GLuint white() const { return white_; }  // a 1x1 white texture
     // The texture's GL name (white when absent or broken); a render texture's picture too.
-    GLuint TextureFor(const Texture* texture);
+    // `mipmaps`: for surfaces, seen from afar; canvas pictures, drawn near their own size, go
+    // without (a third less memory, and sharper).
+    GLuint TextureFor(const Texture* texture, bool mipmaps = true);
     // A render texture's framebuffer, made on first use (cleared to transparent black); null
     // (warned once) for an empty size. Keeps the bound framebuffer.
     GlTexture* RenderTarget(const RenderTexture& target);
@@ -73,12 +81,15 @@ public:
 
 private:
     void WarnOnce(const void* what, const std::string& message);
+    void FreeIdleTargets();
 
     GlState& state_;
     std::shared_ptr<Garbage> garbage_ = std::make_shared<Garbage>();
     GLuint white_ = 0;
     std::vector<uint8_t> scratch_;
     std::unordered_set<const void*> warned_;
+    uint64_t frame_ = 0;
+    std::vector<std::weak_ptr<GlTexture>> targets_;
 };
 
 }  // namespace engine

@@ -1,12 +1,11 @@
-// Text layout and rasterisation on SDL2_ttf. Fonts are opened from one in-memory copy of the
-// font file, one TTF_Font per (size, bold, outline).
+// Text layout and rasterisation on SDL2_ttf. Two fonts are open, one for fills and one for
+// outlines, each set to the size and style a text asks for: a font opened per size, as texts
+// come in many sizes, costs about a tenth of a megabyte of face data each.
 #include "engine/backend/sdl/TextRaster.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <map>
-#include <tuple>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -18,7 +17,6 @@ namespace engine {
 namespace {
 
 constexpr int kMaxImageSide = 4096;
-constexpr size_t kMaxOpenFonts = 48;
 
 // Decodes the code point at s[i] and advances i (a broken byte reads as U+FFFD).
 uint32_t NextCodePoint(const std::string& s, size_t& i) {
@@ -120,30 +118,42 @@ struct TextRaster::Impl {
     // The font is read from its file as glyphs are needed, not held whole: a CJK font is several
     // megabytes of which a game's texts touch a small part.
     std::string path;
-    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts;
+    struct Slot {
+        TTF_Font* font = nullptr;
+        int size = 0, outline = 0;
+        bool bold = false;
+    };
+    Slot fill, stroke;
 
     ~Impl() {
-        for (auto& [key, font] : fonts) TTF_CloseFont(font);
+        for (Slot* slot : {&fill, &stroke})
+            if (slot->font) TTF_CloseFont(slot->font);
         if (ttfStarted) TTF_Quit();
     }
 
+    // The fill font (outline 0) or the outline font, set to this size and style.
     TTF_Font* Font(int size, bool bold, int outline) {
-        auto key = std::make_tuple(size, bold, outline);
-        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-        if (fonts.size() >= kMaxOpenFonts) {
-            for (auto& [k, f] : fonts) TTF_CloseFont(f);
-            fonts.clear();
+        Slot& slot = outline > 0 ? stroke : fill;
+        if (!slot.font) {
+            SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+            slot.font = rw ? TTF_OpenFontIndexRW(rw, 1, size, 0) : nullptr;  // closes rw with the font
+            if (!slot.font) {
+                log::Error("Text: the font " + path + " does not open at size " + std::to_string(size) + ": " + TTF_GetError());
+                return nullptr;
+            }
+            slot.size = size;
+        } else if (slot.size != size) {
+            if (TTF_SetFontSize(slot.font, size) != 0) {
+                log::Error("Text: the font " + path + " does not take the size " + std::to_string(size) + ": " + TTF_GetError());
+                return nullptr;
+            }
+            slot.size = size;
         }
-        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-        TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, size, 0) : nullptr;  // closes rw with the font
-        if (!font) {
-            log::Error("Text: the font " + path + " does not open at size " + std::to_string(size) + ": " + TTF_GetError());
-            return nullptr;
-        }
-        TTF_SetFontStyle(font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-        if (outline > 0) TTF_SetFontOutline(font, outline);
-        fonts[key] = font;
-        return font;
+        if (slot.bold != bold) TTF_SetFontStyle(slot.font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+        slot.bold = bold;
+        if (slot.outline != outline) TTF_SetFontOutline(slot.font, outline);
+        slot.outline = outline;
+        return slot.font;
     }
 
     int Width(TTF_Font* font, const std::string& s) {
