@@ -1,7 +1,7 @@
 // The OpenGL render device: owns the pieces of a frame and runs them in order. Per frame: forget
-// the state cache, delete dead GL names, ready the screen (the window's own framebuffer); per
-// camera: bind its target, clear, then each pass (meshes, canvas); then present and trim the text
-// cache.
+// the state cache, delete dead GL names and free idle render textures, ready the screen (the
+// window's own framebuffer); per camera: bind its target, clear, then each pass (meshes,
+// canvas); then present and trim the text cache.
 // A new pass is a class of its own (see GlFrame.h for the shape), a member here and one line in
 // DrawCamera; one drawn once a frame rather than per camera (a shadow map) goes in Render first.
 #include "engine/backend/sdl/GlRenderDevice.h"
@@ -126,7 +126,7 @@ void GlRenderDevice::Render(const DrawList& list) {
     d.stats = {};
     GlFrame frame{d.state, d.resources, d.stats, ++d.frame};
     d.state.Forget();
-    d.resources.CollectGarbage();
+    d.resources.BeginFrame();
     d.screen.BeginFrame(list, d.state);
     for (const CameraPass& pass : list.passes) d.DrawCamera(pass, list, frame);
     d.screen.Present(d.state);
