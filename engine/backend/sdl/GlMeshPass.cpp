@@ -61,33 +61,29 @@ bool IsLit(ShaderKind k) { return k == ShaderKind::Lit || k == ShaderKind::Trans
 
 }  // namespace
 
-GlMeshPass::GlMeshPass(GlState& state) {
-    // One program up front, so that a driver that cannot build ours fails at start; the rest
-    // are made on first use (each costs a software rasteriser a couple of megabytes).
-    programs_[0][0][0] = MakeProgram(state, false, 0, 0);
+GlMeshPass::GlMeshPass() {
     glGenBuffers(1, &instanceVbo_);
     glDisable(GL_CULL_FACE);  // switched on only for opaque meshes (Draw)
 }
 
 GlMeshPass::~GlMeshPass() {
     glDeleteBuffers(1, &instanceVbo_);
-    for (auto& byLights : programs_)
-        for (auto& byProjectors : byLights)
-            for (Program& p : byProjectors)
+    for (auto& byProjectors : programs_)
+        for (auto& byPicture : byProjectors)
+            for (Program& p : byPicture)
                 if (p.id) glDeleteProgram(p.id);
 }
 
-GlMeshPass::Program GlMeshPass::MakeProgram(GlState& state, bool withLight, int lights, int projectors) {
+GlMeshPass::Program GlMeshPass::MakeProgram(GlState& state, int lights, int projectors, bool textured) {
     Program p;
-    p.lit = withLight;
-    p.lights = withLight ? lights : 0;
+    p.lights = lights;
     p.projectors = projectors;
-    p.id = BuildProgram(withLight ? "lit mesh" : "unlit mesh", MeshVertexSource(withLight, p.lights, projectors),
-                        MeshFragmentSource(withLight, p.lights, projectors));
+    p.id = BuildProgram("mesh", MeshVertexSource(lights, projectors), MeshFragmentSource(projectors, textured));
     if (!p.id) throw std::runtime_error("the mesh shaders do not build (see the log)");
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.viewProjection = at("u_viewProjection");
     p.opaque = at("u_opaque");
+    p.lit = at("u_lit");
     p.ambient = at("u_ambient");
     p.cameraPosition = at("u_cameraPosition");
     p.lightVector = at("u_lightVector");
@@ -102,12 +98,11 @@ GlMeshPass::Program GlMeshPass::MakeProgram(GlState& state, bool withLight, int 
     return p;
 }
 
-GlMeshPass::Program* GlMeshPass::ProgramFor(GlState& state, bool withLight, int lights, int projectors) {
-    if (!withLight) lights = 0;
-    Program& p = programs_[withLight][lights][projectors];
+GlMeshPass::Program* GlMeshPass::ProgramFor(GlState& state, int lights, int projectors, bool textured) {
+    Program& p = programs_[lights][projectors][textured];
     if (!p.id && !p.failed) {
         try {
-            p = MakeProgram(state, withLight, lights, projectors);
+            p = MakeProgram(state, lights, projectors, textured);
         } catch (const std::exception&) {
             p.failed = true;  // logged by BuildProgram; its meshes are not drawn
         }
@@ -137,7 +132,6 @@ void GlMeshPass::Prepare(const Program& p, const CameraPass& pass, const glm::ma
         glUniform4fv(p.projectorColor, projectors, glm::value_ptr(colors[0]));
         glUniform3fv(p.projectorDirection, projectors, glm::value_ptr(directions[0]));
     }
-    if (!p.lit) return;
     glUniform3f(p.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
     glUniform3f(p.cameraPosition, pass.cameraPosition.x, pass.cameraPosition.y, pass.cameraPosition.z);
     const int lights = p.lights;
@@ -181,7 +175,7 @@ void GlMeshPass::AddInstance(const Entry& e, bool isTransparent, GlResources& re
     GlMesh* mesh = resources.MeshFor(d.mesh);
     if (!mesh || mesh->count == 0) return;
     bool withLight = IsLit(mat.shader);
-    GLuint texture = resources.TextureFor(mat.mainTexture.get());
+    GLuint texture = mat.mainTexture ? resources.TextureFor(mat.mainTexture.get()) : 0;
     glm::mat3 linear(d.model);
     bool mirrored = glm::determinant(linear) < 0.0f;
     if (groups_.empty() || groups_.back().mesh != mesh || groups_.back().lit != withLight || groups_.back().texture != texture ||
@@ -296,7 +290,7 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
     glCullFace(GL_BACK);
     // Draws a group with the program for the given projectors (not at all if it does not build).
     auto drawGroup = [&](const Group& g, unsigned projectorMask) {
-        Program* p = ProgramFor(frame.state, g.lit, lights, CountOf(projectorMask));
+        Program* p = ProgramFor(frame.state, lights, CountOf(projectorMask), g.texture != 0);
         if (!p) return;
         auto* last = std::find_if(prepared, prepared + preparedCount, [&](const auto& e) { return e.first == p; });
         if (last == prepared + preparedCount) {
@@ -314,7 +308,8 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
             frame.state.BindTexture(1 + i, frame.resources.TextureFor(pass.projectors[size_t(source)].texture));
         }
         glUniform1f(p->opaque, g.transparent ? 0.0f : 1.0f);
-        frame.state.BindTexture(0, g.texture);
+        glUniform1f(p->lit, g.lit ? 1.0f : 0.0f);
+        if (g.texture) frame.state.BindTexture(0, g.texture);
         frame.state.BindVao(g.mesh->vao);
         PointInstances(g.first);
         if (g.mesh->indexed)

@@ -26,9 +26,9 @@ struct GlMesh;
 
 class GlMeshPass {
 public:
-    // Builds the common programs at once, so that a broken driver shows at start (throws
-    // std::runtime_error); the other variants are built when first needed.
-    explicit GlMeshPass(GlState& state);
+    // Programs are built when first needed (a broken driver shows in the log at the first mesh;
+    // the canvas pass, made at start, already fails there when shaders cannot build at all).
+    GlMeshPass();
     ~GlMeshPass();
     GlMeshPass(const GlMeshPass&) = delete;
     GlMeshPass& operator=(const GlMeshPass&) = delete;
@@ -38,9 +38,9 @@ public:
 private:
     struct Program {
         GLuint id = 0;
-        bool lit = false, failed = false;
+        bool failed = false;
         int lights = 0, projectors = 0;
-        GLint viewProjection = -1, opaque = -1;
+        GLint viewProjection = -1, opaque = -1, lit = -1;
         GLint ambient = -1, cameraPosition = -1, lightVector = -1, lightColor = -1;
         GLint projectorMatrix = -1, projectorColor = -1, projectorDirection = -1;
     };
@@ -55,7 +55,7 @@ private:
     struct Group {
         GlMesh* mesh;
         bool lit;
-        GLuint texture;
+        GLuint texture;  // 0: the material has no picture (none is read)
         int first, count;
         bool transparent;
         bool mirrored;  // drawn with a mirroring model matrix: its windings turn round
@@ -68,15 +68,16 @@ private:
         unsigned projectors;  // as in Group
     };
 
-    static Program MakeProgram(GlState& state, bool withLight, int lights, int projectors);
-    Program* ProgramFor(GlState& state, bool withLight, int lights, int projectors);
+    static Program MakeProgram(GlState& state, int lights, int projectors, bool textured);
+    Program* ProgramFor(GlState& state, int lights, int projectors, bool textured);
     void Prepare(const Program& p, const CameraPass& pass, const glm::mat4& viewProjection, unsigned projectors, GlFrame& frame);
     void PointInstances(int first);
     bool SmallFootprint(const CameraPass& pass, unsigned mask, const glm::ivec4& viewport, glm::ivec4& rect);
     void AddInstance(const Entry& e, bool isTransparent, GlResources& resources);
 
-    // [lit][lights][projectors], each built when first needed (unlit ones use lights 0).
-    Program programs_[2][gl::kMaxLights + 1][gl::kMaxProjectors + 1];
+    // [lights][projectors][textured], each built when first needed; lit and unlit meshes share
+    // them (u_lit says which).
+    Program programs_[gl::kMaxLights + 1][gl::kMaxProjectors + 1][2];
     GLuint instanceVbo_ = 0;
     Material defaultMaterial_;
     bool warnedLights_ = false, warnedProjectors_ = false;

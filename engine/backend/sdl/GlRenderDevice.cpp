@@ -56,7 +56,7 @@ struct GlRenderDevice::Impl {
     GlState state;
     GlResources resources{state};
     GlScreen screen;
-    GlMeshPass meshes{state};
+    GlMeshPass meshes;
     GlCanvasPass canvas{state};
     uint64_t frame = 0;
     Stats stats;

@@ -9,21 +9,21 @@
 namespace engine::gl {
 
 namespace {
-std::string MeshDefines(bool lit, int lights, int projectors) {
-    return std::string(lit ? "#define LIT 1\n" : "") + "#define LIGHTS " + std::to_string(lit ? std::max(lights, 0) : 0) +
-           "\n#define PROJECTORS " + std::to_string(projectors) + "\n";
+std::string Defines(int lights, int projectors, bool textured) {
+    return "#define LIGHTS " + std::to_string(std::max(lights, 0)) + "\n#define PROJECTORS " + std::to_string(projectors) +
+           "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
 }
 }  // namespace
 
-std::string MeshVertexSource(bool lit, int lights, int projectors) {
+std::string MeshVertexSource(int lights, int projectors) {
     // Per-instance attributes: draws of one mesh with one texture go out as one instanced call.
     // Lighting is worked out per vertex and interpolated: on a software rasteriser the pixels
     // are what costs, and the game's faceted, softly lit shapes look the same. Projector
     // coordinates are linear in the world position, so they are computed here too.
     // Light and projector counts are compiled in (a variant per count): a software rasteriser
     // runs both sides of a branch and every turn of an unrolled loop, so work switched off by a
-    // uniform would still cost.
-    return std::string(kGlslVersion) + MeshDefines(lit, lights, projectors) + R"(
+    // uniform would still cost. Lit or not is a uniform: per vertex, that costs nothing.
+    return std::string(kGlslVersion) + Defines(lights, projectors, true) + R"(
 precision highp float;
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -38,11 +38,10 @@ layout(location = 9) in vec3 i_normal2;
 layout(location = 10) in vec4 i_color;
 layout(location = 11) in float i_gloss;
 uniform mat4 u_viewProjection;
-#ifdef LIT
+uniform float u_lit;  // 1: lit, 0: the plain colour
 uniform vec3 u_ambient;
-uniform vec3 u_cameraPosition;
-#endif
 #if LIGHTS > 0
+uniform vec3 u_cameraPosition;
 uniform vec4 u_lightVector[LIGHTS];  // xyz: towards the light (w 0) or its position (w 1)
 uniform vec4 u_lightColor[LIGHTS];   // rgb: colour x intensity, a: range (huge for the sun)
 #endif
@@ -65,10 +64,8 @@ void main() {
     v_normal = n;
     v_uv = a_uv;
     v_color = i_color;
-    v_diffuse = vec3(1.0);
-    v_specular = vec3(0.0);
-#ifdef LIT
-    v_diffuse = u_ambient;
+    vec3 diffuse = u_ambient;
+    vec3 specular = vec3(0.0);
 #if LIGHTS > 0
     vec3 toEye = normalize(u_cameraPosition - world.xyz);
     float shininess = mix(8.0, 96.0, clamp(i_gloss, 0.0, 1.0));
@@ -81,14 +78,16 @@ void main() {
         float fade = k * k;
         float ndl = dot(n, l);
         float wrap = ndl * 0.5 + 0.5;  // half-Lambert: the far side shades off instead of going flat
-        v_diffuse += u_lightColor[i].rgb * (wrap * wrap * fade);
+        diffuse += u_lightColor[i].rgb * (wrap * wrap * fade);
         // Blinn-Phong highlight with a rational stand-in for pow (cheaper, looks the same).
         float x = max(dot(n, normalize(l + toEye)), 0.0);
         float highlight = x / (shininess - shininess * x + x);
-        v_specular += u_lightColor[i].rgb * (highlight * 0.25 * i_gloss * fade * step(0.0, ndl));
+        specular += u_lightColor[i].rgb * (highlight * 0.25 * i_gloss * fade * step(0.0, ndl));
     }
 #endif
-#endif
+    // Unlit: exactly 1 and 0, so that the fragment's sum leaves the colour as it is.
+    v_diffuse = u_lit > 0.5 ? diffuse : vec3(1.0);
+    v_specular = u_lit > 0.5 ? specular : vec3(0.0);
 #if PROJECTORS > 0
     for (int i = 0; i < PROJECTORS; ++i) v_projector[i] = u_projectorMatrix[i] * world;
 #endif
@@ -97,8 +96,8 @@ void main() {
 )";
 }
 
-std::string MeshFragmentSource(bool lit, int lights, int projectors) {
-    std::string s = std::string(kGlslVersion) + MeshDefines(lit, lights, projectors);
+std::string MeshFragmentSource(int projectors, bool textured) {
+    std::string s = std::string(kGlslVersion) + Defines(0, projectors, textured);
     s += R"(
 precision highp float;
 in vec3 v_normal;
@@ -106,7 +105,9 @@ in vec2 v_uv;
 in vec3 v_diffuse;
 in vec3 v_specular;
 flat in vec4 v_color;
+#if TEXTURED
 uniform sampler2D u_mainTex;
+#endif
 uniform float u_opaque;  // 1: opaque kinds write alpha 1 (a picture's holes do not show through)
 #if PROJECTORS > 0
 // Projectors: each multiplies its picture onto surfaces inside its frustum that face it.
@@ -134,11 +135,14 @@ vec3 projectorTint(sampler2D tex, vec4 clip, vec4 color, vec3 direction, vec3 no
 }
 #endif
 void main() {
+    // Without a picture no texture is read: most of the game's surfaces are plain colours, and
+    // reading even a one-pixel texture is a good part of a software rasteriser's pixel.
+#if TEXTURED
     vec4 albedo = texture(u_mainTex, v_uv) * v_color;
-    vec3 rgb = albedo.rgb;
-#ifdef LIT
-    rgb = rgb * v_diffuse + v_specular;
+#else
+    vec4 albedo = v_color;
 #endif
+    vec3 rgb = albedo.rgb * v_diffuse + v_specular;
 #if PROJECTORS > 0
     vec3 n = v_normal;
     rgb *= projectorTint(u_projector0, v_projector[0], u_projectorColor[0], u_projectorDirection[0], n);

@@ -18,10 +18,12 @@ inline constexpr const char* kGlslVersion = "#version 330 core\n";
 inline constexpr int kMaxLights = 8;
 inline constexpr int kMaxProjectors = 4;
 
-// Mesh programs: "lit" adds ambient, half-Lambert diffuse and a little specular; one variant
-// per number of lights (0..kMaxLights, lit only) and of projectors (0..kMaxProjectors).
-std::string MeshVertexSource(bool lit, int lights, int projectors);
-std::string MeshFragmentSource(bool lit, int lights, int projectors);
+// Mesh programs: one variant per number of lights (0..kMaxLights) and of projectors
+// (0..kMaxProjectors), with or without a picture. The uniform u_lit (1 or 0) picks lit drawing
+// (ambient, half-Lambert diffuse and a little specular) or the plain colour, per draw: lit and
+// unlit meshes share a program, and a mesh without a picture samples none.
+std::string MeshVertexSource(int lights, int projectors);
+std::string MeshFragmentSource(int projectors, bool textured);
 // Canvas program: textured quads and two-channel text (fill and outline coverage).
 std::string UiVertexSource();
 std::string UiFragmentSource();
