@@ -170,6 +170,7 @@ void GlMeshPass::PointInstances(int first) {
 
 void GlMeshPass::AddInstance(const Entry& e, bool isTransparent, GlResources& resources) {
     const MeshDraw& d = *e.draw;
+    const float distance = -e.depth;
     const Material& mat = d.material ? *d.material : defaultMaterial_;
     GlMesh* mesh = resources.MeshFor(d.mesh);
     if (!mesh || mesh->count == 0) return;
@@ -180,7 +181,7 @@ void GlMeshPass::AddInstance(const Entry& e, bool isTransparent, GlResources& re
     if (groups_.empty() || groups_.back().mesh != mesh || groups_.back().lit != withLight || groups_.back().texture != texture ||
         groups_.back().transparent != isTransparent || groups_.back().mirrored != mirrored ||
         groups_.back().projectors != e.projectors)
-        groups_.push_back({mesh, withLight, texture, int(instances_.size()), 0, isTransparent, mirrored, e.projectors});
+        groups_.push_back({mesh, withLight, texture, int(instances_.size()), 0, isTransparent, mirrored, distance, e.projectors});
     ++groups_.back().count;
     glm::mat3 normal = std::fabs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
     float gloss = 0.2f;

@@ -59,6 +59,7 @@ private:
         int first, count;
         bool transparent;
         bool mirrored;  // drawn with a mirroring model matrix: its windings turn round
+        float nearest;  // distance from the camera of its nearest instance
         unsigned projectors;  // bit i: the camera's projector i may reach it
     };
     struct Entry {
