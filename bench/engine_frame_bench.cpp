@@ -1,5 +1,5 @@
 // Engine frame costs (headless): a busy frame, the contact step, the render step's draw list,
-// and instantiating a model template.
+// instantiating a model template, and the sound step with many one-shots playing.
 // Goals: a frame of 2,000 stepping behaviours, 500 pending timed calls, 200 running tweens and
 // 100 contact volumes in at most 0.25 ms; a 50-object template copied in at most 50 us.
 #include <chrono>
@@ -12,6 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/EngineComponents.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -222,5 +225,18 @@ void BM_InstantiateTemplate50(benchmark::State& state) {
     state.counters["objects"] = double(t->root().transform().childCount() + 1);
 }
 BENCHMARK(BM_InstantiateTemplate50)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The sound step with N one-shots at points playing (each a temporary object that goes when it is
+// silent, as the press's and the workshop's effects are): it should grow in step with N.
+void BM_AudioUpdateOneShots(benchmark::State& state) {
+    ScratchDir dir;
+    auto e = MakeEngine(dir);
+    const auto clip = std::make_shared<engine::AudioClip>("long", 1, 8000, std::vector<float>(8000, 0.0f));
+    for (int64_t i = 0; i < state.range(0); ++i) engine::AudioSource::PlayClipAtPoint(clip, glm::vec3(float(i), 0, 0));
+    e->RunFrames(1);
+    for (auto _ : state) e->audio().Update(0.0, nullptr);  // no time passes: they go on playing
+    state.counters["voices"] = double(e->audio().playingVoiceCount());
+}
+BENCHMARK(BM_AudioUpdateOneShots)->RangeMultiplier(4)->Range(16, 1024)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,12 +1,16 @@
 // The workshop on the shipped content, headless (tests/support/LevelSim.h drives it as a player):
 // - one frame of a running level: the press cycling, the board sliding, 40 markers on the board
 //   (the frame's game logic and the engine's step under it; the headless backend draws nothing);
+// - the same frame by the number of markers on the board and of boards in the workshop (the
+//   boards a level has finished stay there, thrown aside, until it ends), to show how its cost
+//   grows: `BM_WorkshopFrameWith/MARKERS/BOARDS`;
 // - a whole level played out (stage 10, five boards, a careful player), reported as game seconds
 //   simulated per second of wall time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
+#include "core/ExNotify.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -57,6 +61,56 @@ void BM_WorkshopFrame(benchmark::State& state) {
     engine::log::ClearCaptured();
 }
 BENCHMARK(BM_WorkshopFrame)->Unit(benchmark::kMicrosecond);
+
+int Markers(tuning::LevelSim& sim) {
+    auto* parent = sim.game().tfColliderParent.get();
+    return parent ? int(parent->transform().childCount()) : 0;
+}
+
+// A level under way on its board number `boards` (the earlier ones thrown aside, each with the
+// markers careless play left on it), the current board carrying `markers` markers.
+void SetUpWorkshop(tuning::LevelSim& sim, int markers, int boards) {
+    const int level = 20;  // eight boards
+    sim.Enter(level, 1, 7);
+    for (int i = 0; i < 120; ++i) sim.Step(tuning::Player::Careless);
+    for (int b = 1; b < boards && !sim.over(); ++b) {
+        ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_GAME_REFRESH, 1);
+        for (int i = 0; i < 90; ++i) sim.Step(tuning::Player::Careless);
+    }
+    FillMarkers(sim, markers);
+}
+
+void BM_WorkshopFrameWith(benchmark::State& state) {
+    engine::log::SetConsoleEnabled(false);
+    const int markers = int(state.range(0)), boards = int(state.range(1));
+    tuning::LevelSim sim(7);
+    if (!sim.ready()) {
+        state.SkipWithError("the lobby's workshop did not load");
+        return;
+    }
+    SetUpWorkshop(sim, markers, boards);
+    const void* board = sim.game().tfColliderParent.get();
+    int frames = 0;
+    for (auto _ : state) {
+        // A board that passed or a level that ended is set up again, off the clock; so is one
+        // that has run a few seconds (its strokes add markers).
+        if (sim.over() || sim.game().tfColliderParent.get() != board || ++frames > 240) {
+            state.PauseTiming();
+            sim.engine().RunFrames(30);
+            SetUpWorkshop(sim, markers, boards);
+            board = sim.game().tfColliderParent.get();
+            frames = 0;
+            state.ResumeTiming();
+        }
+        sim.Step(tuning::Player::Careless);
+    }
+    state.counters["markers"] = Markers(sim);
+    engine::log::ClearCaptured();
+}
+BENCHMARK(BM_WorkshopFrameWith)
+    ->ArgNames({"markers", "boards"})
+    ->ArgsProduct({{50, 200, 400, 800}, {1, 8}})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_WholeLevel(benchmark::State& state) {
     engine::log::SetConsoleEnabled(false);

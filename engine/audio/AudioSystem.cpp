@@ -17,16 +17,14 @@ namespace engine {
 AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {}
 AudioSystem::~AudioSystem() = default;
 
+// Voices are started with rising ids and only ever erased, so they stay in id order.
 AudioSystem::Voice* AudioSystem::Find(uint64_t id) {
-    for (auto& v : voices_)
-        if (v.id == id) return &v;
-    return nullptr;
+    return const_cast<Voice*>(static_cast<const AudioSystem*>(this)->Find(id));
 }
 
 const AudioSystem::Voice* AudioSystem::Find(uint64_t id) const {
-    for (auto& v : voices_)
-        if (v.id == id) return &v;
-    return nullptr;
+    auto it = std::lower_bound(voices_.begin(), voices_.end(), id, [](const Voice& v, uint64_t want) { return v.id < want; });
+    return it != voices_.end() && it->id == id ? &*it : nullptr;
 }
 
 uint64_t AudioSystem::StartVoice(AudioSource& source, std::shared_ptr<AudioClip> clip, float volumeScale, bool oneShot) {
@@ -37,8 +35,7 @@ uint64_t AudioSystem::StartVoice(AudioSource& source, std::shared_ptr<AudioClip>
 }
 
 void AudioSystem::StopVoice(uint64_t id) {
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; }),
-                  voices_.end());
+    if (const Voice* v = Find(id)) voices_.erase(voices_.begin() + (v - voices_.data()));
 }
 
 void AudioSystem::StopSource(const AudioSource& source) {
@@ -218,14 +215,18 @@ void AudioSystem::Update(double unscaledDt, AudioDevice* device) {
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.ended; }),
                   voices_.end());
 
-    // Temporary one-shot objects go once they are silent.
+    // Temporary one-shot objects go once they are silent (one pass over the voices, one over
+    // the temporaries: a busy workshop keeps hundreds of each).
+    if (temporary_.empty()) return;
+    sounding_.clear();
+    for (const Voice& v : voices_) sounding_.push_back(v.source.get());
+    std::sort(sounding_.begin(), sounding_.end());
     std::vector<GameObject*> done;
     std::vector<Ref<AudioSource>> waiting;
     for (auto& ref : temporary_) {
         AudioSource* s = ref.get();
         if (!s) continue;
-        bool silent = std::none_of(voices_.begin(), voices_.end(), [s](const Voice& v) { return v.source.get() == s; });
-        if (silent) done.push_back(&s->gameObject());
+        if (!std::binary_search(sounding_.begin(), sounding_.end(), s)) done.push_back(&s->gameObject());
         else waiting.push_back(ref);
     }
     temporary_.swap(waiting);

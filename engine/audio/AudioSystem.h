@@ -110,6 +110,7 @@ private:
     uint64_t framesMixed_ = 0;
     bool muted_ = false;
     std::vector<float> buffer_;
+    std::vector<const AudioSource*> sounding_;  // scratch: the sources of the voices, sorted
 };
 
 }  // namespace engine
