@@ -81,7 +81,16 @@
     X(PFNGLUNIFORM3FVPROC, glUniform3fv)                                       \
     X(PFNGLUNIFORM4FVPROC, glUniform4fv)                                       \
     X(PFNGLUNIFORMMATRIX3FVPROC, glUniformMatrix3fv)                           \
-    X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)
+    X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)                         \
+    X(PFNGLFLUSHPROC, glFlush)                                                 \
+    X(PFNGLFENCESYNCPROC, glFenceSync)                                         \
+    X(PFNGLCLIENTWAITSYNCPROC, glClientWaitSync)                               \
+    X(PFNGLDELETESYNCPROC, glDeleteSync)                                       \
+    X(PFNGLGENQUERIESPROC, glGenQueries)                                       \
+    X(PFNGLDELETEQUERIESPROC, glDeleteQueries)                                 \
+    X(PFNGLBEGINQUERYPROC, glBeginQuery)                                       \
+    X(PFNGLENDQUERYPROC, glEndQuery)                                           \
+    X(PFNGLGETQUERYOBJECTUIVPROC, glGetQueryObjectuiv)
 
 namespace engine::gl {
 

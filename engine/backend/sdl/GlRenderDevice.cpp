@@ -1,7 +1,8 @@
-// The OpenGL render device: owns the pieces of a frame and runs them in order. Per frame: forget
-// the state cache, delete dead GL names and free idle render textures, ready the screen (the
-// window's own framebuffer); per camera: bind its target, clear, then each pass (meshes,
-// canvas); then present and trim the text cache.
+// The OpenGL render device: owns the pieces of a frame and runs them in order. Per frame: wait
+// while two frames are still queued (GlFrameFences.h), forget the state cache, delete dead GL
+// names and free idle render textures, ready the screen (the window's own framebuffer); per
+// camera: bind its target, clear, then each pass (meshes, canvas); then present, fence the frame
+// and trim the text cache.
 // A new pass is a class of its own (see GlFrame.h for the shape), a member here and one line in
 // DrawCamera; one drawn once a frame rather than per camera (a shadow map) goes in Render first.
 #include "engine/backend/sdl/GlRenderDevice.h"
@@ -15,6 +16,7 @@
 #include "engine/backend/sdl/GlApi.h"
 #include "engine/backend/sdl/GlCanvasPass.h"
 #include "engine/backend/sdl/GlFrame.h"
+#include "engine/backend/sdl/GlFrameFences.h"
 #include "engine/backend/sdl/GlMeshPass.h"
 #include "engine/backend/sdl/GlResources.h"
 #include "engine/backend/sdl/GlScreen.h"
@@ -56,6 +58,7 @@ struct GlRenderDevice::Impl {
     GlState state;
     GlResources resources{state};
     GlScreen screen;
+    GlFrameFences fences;
     GlMeshPass meshes;
     GlCanvasPass canvas{state};
     uint64_t frame = 0;
@@ -125,11 +128,13 @@ void GlRenderDevice::Render(const DrawList& list) {
     d.context.MakeCurrent();
     d.stats = {};
     GlFrame frame{d.state, d.resources, d.stats, ++d.frame};
+    d.fences.WaitForRoom();
     d.state.Forget();
     d.resources.BeginFrame();
     d.screen.BeginFrame(list, d.state);
     for (const CameraPass& pass : list.passes) d.DrawCamera(pass, list, frame);
     d.screen.Present(d.state);
+    d.fences.FrameSubmitted();
     d.canvas.EndFrame(frame);
 }
 
