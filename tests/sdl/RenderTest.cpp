@@ -608,4 +608,55 @@ TEST_F(GlRender, ScreenshotIsAPngFile) {
     EXPECT_EQ(magic[3], 'G');
 }
 
+// The debug mode's counts, draw by draw: a floor seen from above with a post standing on its far
+// half. The post's middle lies farther than the floor's, but the floor's far corner farther
+// still, so the post goes first: the floor covers the pixels behind the post and fails the depth
+// test there (covered, not drawn), and nothing drawn is hidden afterwards. A canvas quad counts
+// its own pixels exactly.
+TEST_F(GlRender, PixelCountsTellCoveredFromDrawnFromSeen) {
+    ASSERT_TRUE(device().CountPixels(true));
+    Material floorMaterial, postMaterial;
+    floorMaterial.shader = postMaterial.shader = ShaderKind::Unlit;
+    floorMaterial.name = "floor";
+    postMaterial.name = "post";
+    auto plane = sdl_test::MakeFloor();
+    auto square = sdl_test::MakeSquare();
+    CameraPass film = Filming({0, 3, -6}, {0, 0, 0}, {540, 960}, nullptr);
+    film.meshes.push_back({plane.get(), &floorMaterial, glm::scale(glm::mat4(1.0f), glm::vec3(8.0f))});
+    film.meshes.push_back({square.get(), &postMaterial,
+                           glm::translate(glm::mat4(1.0f), {0, 1, 1.5f}) * glm::scale(glm::mat4(1.0f), glm::vec3(2.0f))});
+    film.ui.push_back(Quad({10, 10}, {110, 60}, Color(1, 1, 1, 0.5f)));
+    device().Render(Frame({film}));
+
+    const GlRenderDevice::PixelFrame& f = device().lastPixels();
+    EXPECT_EQ(f.screenPixels, 540 * 960);
+    auto find = [&](const std::string& what) -> const GlRenderDevice::PixelDraw* {
+        for (const auto& d : f.draws)
+            if (d.what.find(what) != std::string::npos) return &d;
+        return nullptr;
+    };
+    const auto* floor = find("/ floor");
+    const auto* post = find("/ post");
+    const auto* quad = find("a plain quad");
+    ASSERT_TRUE(floor && post && quad) << f.draws.size() << " draws";
+    EXPECT_GT(post->drawn, 20000u);
+    EXPECT_EQ(post->covered, post->drawn);
+    EXPECT_EQ(post->seen, post->drawn);
+    ASSERT_GE(floor->covered, floor->drawn);
+    EXPECT_GT(floor->covered - floor->drawn, post->drawn / 4) << "behind the post: covered, not drawn";
+    EXPECT_EQ(floor->seen, floor->drawn) << "nothing of the floor drawn is hidden later";
+    EXPECT_EQ(quad->drawn, 100u * 50u);
+    EXPECT_EQ(quad->seen, quad->drawn);
+    uint64_t drawn = 0;
+    for (const auto& d : f.draws) drawn += d.drawn;
+    EXPECT_DOUBLE_EQ(f.drawnScreens(), double(drawn) / (540.0 * 960.0));
+    // The counts do not change the picture: the floor is seen below the post.
+    const Picture pic = sdl_test::ReadScreen(device());
+    EXPECT_FALSE(Near(pic.At(270, 200), {0x30, 0x4C, 0x78}, 8)) << "the floor, not the sky";
+
+    ASSERT_TRUE(device().CountPixels(false));
+    device().Render(Frame({film}));
+    EXPECT_TRUE(device().lastPixels().draws.empty());
+}
+
 }  // namespace

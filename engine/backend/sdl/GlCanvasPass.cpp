@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/backend/sdl/GlPixelCounter.h"
 #include "engine/backend/sdl/GlResources.h"
 #include "engine/backend/sdl/GlShaders.h"
 #include "engine/backend/sdl/GlState.h"
@@ -40,14 +41,28 @@ int VerticalOf(TextAlign a) {  // 0 upper, 1 middle, 2 lower
 // A whole picture on a quad, corners in the order bottom-left, bottom-right, top-right, top-left.
 const glm::vec2 kFullUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 
+// What the pixel counter calls a quad.
+std::string Named(const UIQuad& q) {
+    if (!q.texture) return "a plain quad";
+    if (dynamic_cast<const RenderTexture*>(q.texture))
+        return "a camera's picture " + std::to_string(q.texture->width()) + "x" + std::to_string(q.texture->height());
+    return q.texture->path().empty() ? std::string("a picture") : q.texture->path();
+}
+
 }  // namespace
 
 GlCanvasPass::GlCanvasPass(GlState& state) {
-    program_ = BuildProgram("canvas", UiVertexSource(), UiFragmentSource());
-    if (!program_) throw std::runtime_error("the canvas shaders do not build (see the log)");
-    projection_ = glGetUniformLocation(program_, "u_projection");
-    state.UseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+    for (int text = 0; text < 2; ++text) {
+        GLuint& p = programs_[text];
+        p = BuildProgram(text ? "canvas text" : "canvas", UiVertexSource(), UiFragmentSource(text != 0));
+        if (!p) {
+            if (programs_[0] && text) glDeleteProgram(programs_[0]);
+            throw std::runtime_error("the canvas shaders do not build (see the log)");
+        }
+        projections_[text] = glGetUniformLocation(p, "u_projection");
+        state.UseProgram(p);
+        glUniform1i(glGetUniformLocation(p, "u_texture"), 0);
+    }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ebo_);
@@ -72,7 +87,7 @@ GlCanvasPass::~GlCanvasPass() {
     GLuint buffers[] = {vbo_, ebo_};
     glDeleteBuffers(2, buffers);
     glDeleteVertexArrays(1, &vao_);
-    glDeleteProgram(program_);
+    for (GLuint p : programs_) glDeleteProgram(p);
 }
 
 void GlCanvasPass::EnsureQuadIndices(GlState& state, size_t quads) {
@@ -143,19 +158,23 @@ void GlCanvasPass::EndFrame(GlFrame& frame) {
     frame.stats.cachedTexts = int(texts_.size());
 }
 
-// Quads join the current batch while the texture and clip stay; plain quads (texture 0)
-// join any batch, so that colour panels between pictures cost no extra draw call.
+// Quads join the current batch while the texture, program and clip stay; plain quads (texture
+// 0) join texts and each other (drawn with the white texture).
 void GlCanvasPass::AddQuad(GLuint texture, const glm::vec2 (&pos)[4], const glm::vec2 (&uv)[4], const Color& c,
                            const Color& outline, float mode, bool clip, glm::ivec4 scissor, bool opaque) {
     int quadIndex = int(vertices_.size() / 4);
+    const int kind = mode < 0.5f ? 0 : mode < 1.5f ? 1 : -1;
     Batch* b = batches_.empty() ? nullptr : &batches_.back();
-    bool fits = b && b->blitFrom == 0 && b->clip == clip && (!clip || b->scissor == scissor) && b->opaque == opaque &&
-                (texture == 0 || b->texture == 0 || b->texture == texture);
+    // A picture's program cannot draw a plain quad with another texture, nor a text's a picture.
+    const bool programFits = kind < 0 ? b && b->kind != 0 : kind == 1 ? b && b->kind != 0 : b && b->kind == 0;
+    bool fits = b && programFits && b->blitFrom == 0 && b->clip == clip && (!clip || b->scissor == scissor) &&
+                b->opaque == opaque && (texture == 0 || b->texture == 0 || b->texture == texture);
     if (!fits) {
-        batches_.push_back({texture, quadIndex, 0, clip, scissor, opaque});
+        batches_.push_back({texture, kind, quadIndex, 0, clip, scissor, opaque});
         b = &batches_.back();
     }
     if (b->texture == 0) b->texture = texture;
+    if (b->kind < 0) b->kind = kind;
     ++b->quads;
     for (int i = 0; i < 4; ++i)
         vertices_.push_back({pos[i].x, pos[i].y, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a, outline.r, outline.g, outline.b,
@@ -179,7 +198,7 @@ bool GlCanvasPass::AddCopy(const UIQuad& q, const GlTarget& target, bool clip, g
     if (!near(q.corners[1] * scale, {hi.x, lo.y}) || !near(q.corners[3] * scale, {lo.x, hi.y}) || !near(lo, glm::round(lo)) ||
         !near(hi - lo, glm::vec2(source->width, source->height)))
         return false;
-    Batch b{0, int(vertices_.size() / 4), 0, clip, scissor, true};
+    Batch b{0, -1, int(vertices_.size() / 4), 0, clip, scissor, true};
     b.blitFrom = source->framebuffer;
     b.blitTo = glm::ivec4(target.origin.x + int(std::lround(lo.x)), target.origin.y + int(std::lround(lo.y)), source->width,
                           source->height);
@@ -193,6 +212,8 @@ void GlCanvasPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame&
     const glm::vec2 scale = target.scale;
     vertices_.clear();
     batches_.clear();
+    named_.clear();
+    GlPixelCounter* const pixels = frame.pixels;
     bool clip = false;
     glm::ivec4 scissor{0};
     for (const UIItem& item : pass.ui) {
@@ -200,7 +221,14 @@ void GlCanvasPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame&
             // Blended with no alpha it changes no pixel (colour nor alpha), but would still
             // cost a software rasteriser every pixel it covers: faded-out widgets often stay.
             if (!q->opaque && q->color.a <= 0.0f) continue;
-            if (AddCopy(*q, target, clip, scissor, frame)) continue;
+            if (AddCopy(*q, target, clip, scissor, frame)) {
+                if (pixels) {
+                    const glm::ivec4& r = batches_.back().blitTo;
+                    pixels->Add("a copy of " + Named(*q), frame.pass, uint64_t(r.z) * uint64_t(r.w));
+                }
+                continue;
+            }
+            if (pixels) named_.push_back(Named(*q));
             if (q->texture)
                 AddQuad(frame.resources.TextureFor(q->texture, false), q->corners, q->uvs, q->color, Color(0, 0, 0, 0), 0.0f, clip,
                         scissor, q->opaque);
@@ -220,6 +248,7 @@ void GlCanvasPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame&
             y = std::round(y);
             glm::vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
             for (auto& c : corners) c /= scale;
+            if (pixels) named_.push_back("the text \"" + t->text.substr(0, 40) + "\"");
             AddQuad(e->texture, corners, kFullUv, t->color, t->outline, 1.0f, clip, scissor);
         } else if (const auto* c = std::get_if<UIClip>(&item)) {
             clip = c->enabled && c->max.x > c->min.x && c->max.y > c->min.y;
@@ -232,9 +261,11 @@ void GlCanvasPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame&
     if (batches_.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
-    frame.state.UseProgram(program_);
     glm::mat4 projection = glm::ortho(0.0f, target.canvas.x, 0.0f, target.canvas.y, -1.0f, 1.0f);
-    glUniformMatrix4fv(projection_, 1, GL_FALSE, glm::value_ptr(projection));
+    for (int text = 0; text < 2; ++text) {
+        frame.state.UseProgram(programs_[text]);
+        glUniformMatrix4fv(projections_[text], 1, GL_FALSE, glm::value_ptr(projection));
+    }
     EnsureQuadIndices(frame.state, vertices_.size() / 4);
     frame.state.BindVao(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -257,9 +288,18 @@ void GlCanvasPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame&
             else glDisable(GL_BLEND);
         }
         frame.state.SetScissor(b.clip, b.scissor);
+        frame.state.UseProgram(programs_[b.kind == 1 ? 1 : 0]);
         frame.state.BindTexture(0, b.texture ? b.texture : frame.resources.white());
-        glDrawElements(GL_TRIANGLES, b.quads * 6, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(size_t(b.firstQuad) * 6 * sizeof(uint32_t)));
+        if (pixels) {
+            for (int q = b.firstQuad; q < b.firstQuad + b.quads; ++q) {  // one by one, each counted
+                pixels->Begin(named_[size_t(q)], frame.pass);
+                glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, reinterpret_cast<const void*>(size_t(q) * 6 * sizeof(uint32_t)));
+                pixels->End();
+            }
+        } else {
+            glDrawElements(GL_TRIANGLES, b.quads * 6, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(size_t(b.firstQuad) * 6 * sizeof(uint32_t)));
+        }
         ++frame.stats.uiBatches;
     }
     frame.state.SetScissor(false, {});

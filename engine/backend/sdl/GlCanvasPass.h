@@ -1,5 +1,6 @@
 // GlCanvasPass: a camera's canvas items in order (images, filled images, raw images, texts), as
-// quads batched while texture, clip and blending stay, in one vertex buffer a frame. A camera's
+// quads batched while texture, program (pictures or texts), clip and blending stay, in one
+// vertex buffer a frame. A camera's
 // picture shown at its own size becomes a framebuffer copy in the item order instead of a quad.
 // Texts are rasterised once per text and style (any colour) and cached; a text unused for 180
 // frames, or any text not drawn this frame while over 1024 are cached, gives its texture back.
@@ -42,6 +43,7 @@ private:
     };
     struct Batch {
         GLuint texture;  // 0 while only plain quads are in it
+        int kind;  // the program: 0 pictures, 1 texts, -1 plain quads alone so far (drawn as pictures)
         int firstQuad, quads;
         bool clip;
         glm::ivec4 scissor;
@@ -61,8 +63,8 @@ private:
     bool AddCopy(const UIQuad& q, const GlTarget& target, bool clip, glm::ivec4 scissor, GlFrame& frame);
     const TextEntry* TextFor(const UIText& t, glm::vec2 scale, GlFrame& frame);
 
-    GLuint program_ = 0;
-    GLint projection_ = -1;
+    GLuint programs_[2] = {0, 0};  // pictures, texts
+    GLint projections_[2] = {-1, -1};
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
     size_t quadCapacity_ = 0;  // quads the element buffer has indices for
 
@@ -73,6 +75,7 @@ private:
     // Scratch kept between frames.
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
+    std::vector<std::string> named_;  // pixel counting: what each quad shows
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class GlPixelCounter;
 class GlResources;
 class GlState;
 
@@ -22,6 +23,8 @@ struct GlFrame {
     GlResources& resources;
     GlRenderDevice::Stats& stats;
     uint64_t number;  // counts from 1
+    GlPixelCounter* pixels = nullptr;  // the debug mode's counter while it is on
+    int pass = 0;  // the camera pass being drawn, from 0
 };
 
 // One camera's target. Its first pass finds it bound with the camera's viewport set; a pass

@@ -9,6 +9,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/backend/sdl/GlPixelCounter.h"
 #include "engine/backend/sdl/GlResources.h"
 #include "engine/backend/sdl/GlState.h"
 #include "engine/core/Log.h"
@@ -50,10 +51,28 @@ unsigned ProjectorsReaching(const CameraPass& pass, int count, const glm::mat4& 
     return mask;
 }
 
+// The view-space z of a mesh's bounds' farthest corner (GL view space looks down -z).
+float FarthestCorner(const glm::mat4& toView, const Bounds& bounds) {
+    const glm::vec3 lo = bounds.min(), hi = bounds.max();
+    float farthest = 0.0f;
+    for (int c = 0; c < 8; ++c) {
+        const float z = (toView * glm::vec4(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z, 1.0f)).z;
+        farthest = c == 0 ? z : std::min(farthest, z);
+    }
+    return farthest;
+}
+
 int CountOf(unsigned mask) {
     int n = 0;
     for (; mask; mask &= mask - 1) ++n;
     return n;
+}
+
+// What the pixel counter calls a group: its mesh and material.
+std::string Named(const MeshDraw& d, int count) {
+    std::string name = (d.mesh && !d.mesh->name().empty() ? d.mesh->name() : std::string("a mesh")) + " / " +
+                       (d.material && !d.material->name.empty() ? d.material->name : std::string("a material"));
+    return count > 1 ? name + " x" + std::to_string(count) : name;
 }
 
 bool IsTransparent(ShaderKind k) { return k == ShaderKind::Transparent || k == ShaderKind::UnlitTransparent; }
@@ -78,7 +97,7 @@ GlMeshPass::Program GlMeshPass::MakeProgram(GlState& state, int lights, int proj
     Program p;
     p.lights = lights;
     p.projectors = projectors;
-    p.id = BuildProgram("mesh", MeshVertexSource(lights, projectors), MeshFragmentSource(projectors, textured));
+    p.id = BuildProgram("mesh", MeshVertexSource(lights, projectors, textured), MeshFragmentSource(projectors, textured));
     if (!p.id) throw std::runtime_error("the mesh shaders do not build (see the log)");
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.viewProjection = at("u_viewProjection");
@@ -181,7 +200,8 @@ void GlMeshPass::AddInstance(const Entry& e, bool isTransparent, GlResources& re
     if (groups_.empty() || groups_.back().mesh != mesh || groups_.back().lit != withLight || groups_.back().texture != texture ||
         groups_.back().transparent != isTransparent || groups_.back().mirrored != mirrored ||
         groups_.back().projectors != e.projectors)
-        groups_.push_back({mesh, withLight, texture, int(instances_.size()), 0, isTransparent, mirrored, distance, e.projectors});
+        groups_.push_back(
+            {mesh, withLight, texture, int(instances_.size()), 0, isTransparent, mirrored, distance, e.projectors, &d});
     ++groups_.back().count;
     glm::mat3 normal = std::fabs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
     float gloss = 0.2f;
@@ -247,13 +267,19 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
     for (const MeshDraw& d : pass.meshes) {
         if (!d.mesh) continue;
         ShaderKind kind = d.material ? d.material->shader : ShaderKind::Lit;
-        float z = (pass.view * d.model * glm::vec4(d.mesh->bounds().center, 1.0f)).z;
+        const bool transparent = IsTransparent(kind);
+        const glm::mat4 toView = pass.view * d.model;
+        float z = (toView * glm::vec4(d.mesh->bounds().center, 1.0f)).z;
+        if (!transparent) z = FarthestCorner(toView, d.mesh->bounds());
         unsigned reaching = projectors ? ProjectorsReaching(pass, projectors, d.model, d.mesh->bounds()) : 0u;
-        (IsTransparent(kind) ? transparent_ : opaque_).push_back({z, &d, reaching});
+        (transparent ? transparent_ : opaque_).push_back({z, &d, reaching});
     }
     // Opaque: nearest first, so that hidden pixels fail the depth test before shading (on a
     // software rasteriser the street's meshes cost a sixth less than grouped by texture);
     // neighbours in that order that share program, texture and mesh still go out as one call.
+    // Nearest by their bounds' farthest corner: a wall or a floor, whose middle lies nearer than
+    // much of what stands before it, then comes after that (the pixel counts of the workshop
+    // and the street: a twentieth fewer pixels shaded, all of them later hidden).
     std::stable_sort(opaque_.begin(), opaque_.end(), [](const Entry& a, const Entry& b) { return a.depth > b.depth; });
     // Transparent: farthest first (GL view space looks down -z).
     std::stable_sort(transparent_.begin(), transparent_.end(), [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
@@ -289,7 +315,8 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     // Draws a group with the program for the given projectors (not at all if it does not build).
-    auto drawGroup = [&](const Group& g, unsigned projectorMask) {
+    GlPixelCounter* const pixels = frame.pixels;
+    auto drawGroup = [&](const Group& g, unsigned projectorMask, bool count = true) {
         Program* p = ProgramFor(frame.state, lights, CountOf(projectorMask), g.texture != 0);
         if (!p) return;
         auto* last = std::find_if(prepared, prepared + preparedCount, [&](const auto& e) { return e.first == p; });
@@ -312,13 +339,20 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
         if (g.texture) frame.state.BindTexture(0, g.texture);
         frame.state.BindVao(g.mesh->vao);
         PointInstances(g.first);
+        count = count && pixels;
+        if (count) {
+            size_t index = pixels->Begin(Named(*g.draw, g.count), frame.pass);
+            if (!g.transparent) counted_.push_back({size_t(&g - groups_.data()), index});
+        }
         if (g.mesh->indexed)
             glDrawElementsInstanced(GL_TRIANGLES, g.mesh->count, GL_UNSIGNED_INT, nullptr, g.count);
         else
             glDrawArraysInstanced(GL_TRIANGLES, 0, g.mesh->count, g.count);
+        if (count) pixels->End();
         ++frame.stats.meshBatches;
     };
     footprints_.clear();
+    counted_.clear();
     for (const Group& g : groups_) {
         if (g.transparent && !blending) {
             glEnable(GL_BLEND);
@@ -341,6 +375,33 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
         } else {
             drawGroup(g, g.projectors);
         }
+    }
+    if (pixels) {
+        // What is still seen of each opaque group (drawn once more against the final depths),
+        // then what it covers (with no depth test).
+        glDisable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glEnable(GL_CULL_FACE);
+        size_t lastGroup = groups_.size();
+        for (GLenum test : {GL_EQUAL, GL_ALWAYS}) {
+            glDepthFunc(test);
+            for (const auto& [group, index] : counted_) {
+                pixels->BeginSeen(index, test == GL_ALWAYS);
+                // A group drawn twice (under a small projector) is seen once: its second draw only
+                // paints again pixels of the first, which counts them (an empty count is 0).
+                if (group != lastGroup) {
+                    const Group& g = groups_[group];
+                    glFrontFace(g.mirrored ? GL_CW : GL_CCW);
+                    drawGroup(g, g.projectors, false);
+                }
+                pixels->EndSeen();
+                lastGroup = group;
+            }
+            lastGroup = groups_.size();
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthFunc(GL_LEQUAL);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -1,11 +1,12 @@
 // GlMeshPass: a camera's meshes, lit by its lights and under its projectors. Consecutive draws of
-// one mesh, program and texture become one instanced call; opaque groups go nearest first with back
-// faces culled, then transparent meshes farthest first without depth writes. A mesh whose bounds
+// one mesh, program and texture become one instanced call; opaque groups go nearest first (by
+// their bounds' farthest corner) with back faces culled, then transparent meshes farthest first
+// (by their centre) without depth writes. A mesh whose bounds
 // lie wholly outside a projector's frustum is drawn without that projector (it could not tint a
 // pixel of it): a small projector (a shadow) then costs only the meshes it can reach, and of an
 // opaque one only the part of the screen the projector covers.
 // Limits: the first kMaxLights lights and kMaxProjectors projectors of a camera (warned once);
-// sorting is by each mesh's bounds centre, so crossing transparent meshes may show in either order.
+// sorting is by bounds, so crossing transparent meshes may show in either order.
 // Private to engine/backend/sdl.
 #pragma once
 
@@ -61,9 +62,10 @@ private:
         bool mirrored;  // drawn with a mirroring model matrix: its windings turn round
         float nearest;  // distance from the camera of its nearest instance
         unsigned projectors;  // bit i: the camera's projector i may reach it
+        const MeshDraw* draw;  // its first draw (what the pixel counter names it by)
     };
     struct Entry {
-        float depth;  // view space z of its bounds' centre
+        float depth;  // view space z of its bounds' centre (opaque: of their farthest corner)
         const MeshDraw* draw;
         unsigned projectors;  // as in Group
     };
@@ -87,6 +89,7 @@ private:
     std::vector<Instance> instances_;
     std::vector<Group> groups_;
     std::vector<std::tuple<unsigned, glm::ivec4, bool>> footprints_;  // this pass: projector set, rectangle, small
+    std::vector<std::pair<size_t, size_t>> counted_;  // pixel counting: opaque group, its count
 };
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 // DrawCamera; one drawn once a frame rather than per camera (a shadow map) goes in Render first.
 #include "engine/backend/sdl/GlRenderDevice.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +20,7 @@
 #include "engine/backend/sdl/GlFrame.h"
 #include "engine/backend/sdl/GlFrameFences.h"
 #include "engine/backend/sdl/GlMeshPass.h"
+#include "engine/backend/sdl/GlPixelCounter.h"
 #include "engine/backend/sdl/GlResources.h"
 #include "engine/backend/sdl/GlScreen.h"
 #include "engine/backend/sdl/GlState.h"
@@ -49,6 +52,25 @@ struct GlContext {
     }
 };
 
+// The pixel counts of a frame: its totals, then its largest draws, a line each.
+void LogPixels(uint64_t frame, const GlRenderDevice::PixelFrame& f) {
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "Render: pixels of frame %llu: covered %.3f screens, drawn %.3f screens, seen %.3f screens, %zu draws",
+                  static_cast<unsigned long long>(frame), f.coveredScreens(), f.drawnScreens(), f.seenScreens(), f.draws.size());
+    log::Info(line);
+    std::vector<const GlRenderDevice::PixelDraw*> largest;
+    for (const auto& d : f.draws) largest.push_back(&d);
+    std::sort(largest.begin(), largest.end(), [](auto* a, auto* b) { return a->drawn > b->drawn; });
+    const double screen = std::max(1, f.screenPixels);
+    for (size_t i = 0; i < largest.size() && i < 16; ++i) {
+        std::snprintf(line, sizeof line, "Render: pixels:   covered %.3f drawn %.3f seen %.3f pass %d  ",
+                      double(largest[i]->covered) / screen, double(largest[i]->drawn) / screen, double(largest[i]->seen) / screen,
+                      largest[i]->pass);
+        log::Info(line + largest[i]->what);
+    }
+}
+
 }  // namespace
 
 // Members are made in this order and undone in reverse: the passes' GL objects go first, the
@@ -61,6 +83,8 @@ struct GlRenderDevice::Impl {
     GlFrameFences fences;
     GlMeshPass meshes;
     GlCanvasPass canvas{state};
+    std::unique_ptr<GlPixelCounter> pixels;  // the debug mode, while on
+    int reportPixelsEvery = 0;
     uint64_t frame = 0;
     Stats stats;
 
@@ -106,6 +130,7 @@ struct GlRenderDevice::Impl {
     void DrawCamera(const CameraPass& pass, const DrawList& list, GlFrame& f) {
         GlTarget target;
         if (!BeginCamera(pass, list, target)) return;
+        ++f.pass;
         meshes.Draw(pass, target, f);
         canvas.Draw(pass, target, f);  // last: it sets the viewport to the whole target
     }
@@ -127,12 +152,17 @@ void GlRenderDevice::Render(const DrawList& list) {
     Impl& d = *impl_;
     d.context.MakeCurrent();
     d.stats = {};
-    GlFrame frame{d.state, d.resources, d.stats, ++d.frame};
+    GlFrame frame{d.state, d.resources, d.stats, ++d.frame, d.pixels.get(), -1};
     d.fences.WaitForRoom();
+    if (d.pixels) d.pixels->BeginFrame(list.screen.x * list.screen.y);
     d.state.Forget();
     d.resources.BeginFrame();
     d.screen.BeginFrame(list, d.state);
     for (const CameraPass& pass : list.passes) d.DrawCamera(pass, list, frame);
+    if (d.pixels) {
+        d.pixels->EndFrame();
+        if (d.reportPixelsEvery > 0 && d.frame % uint64_t(d.reportPixelsEvery) == 0) LogPixels(d.frame, d.pixels->last());
+    }
     d.screen.Present(d.state);
     d.fences.FrameSubmitted();
     d.canvas.EndFrame(frame);
@@ -150,6 +180,40 @@ bool GlRenderDevice::ReadScreen(std::vector<uint8_t>& rgba, int& width, int& hei
 void GlRenderDevice::KeepScreen(bool keep) { impl_->screen.SetKept(keep); }
 
 const GlRenderDevice::Stats& GlRenderDevice::lastFrame() const { return impl_->stats; }
+
+namespace {
+template <class Count>
+double Screens(const GlRenderDevice::PixelFrame& f, Count count) {
+    uint64_t sum = 0;
+    for (const auto& d : f.draws) sum += count(d);
+    return f.screenPixels > 0 ? double(sum) / f.screenPixels : 0.0;
+}
+}  // namespace
+
+double GlRenderDevice::PixelFrame::coveredScreens() const { return Screens(*this, [](auto& d) { return d.covered; }); }
+double GlRenderDevice::PixelFrame::drawnScreens() const { return Screens(*this, [](auto& d) { return d.drawn; }); }
+double GlRenderDevice::PixelFrame::seenScreens() const { return Screens(*this, [](auto& d) { return d.seen; }); }
+
+bool GlRenderDevice::CountPixels(bool on) {
+#ifdef __EMSCRIPTEN__
+    if (on) log::Warning("Render: pixels cannot be counted in a browser");
+    return !on;
+#else
+    if (!on) impl_->pixels.reset();
+    else if (!impl_->pixels) impl_->pixels = std::make_unique<GlPixelCounter>();
+    return true;
+#endif
+}
+
+void GlRenderDevice::ReportPixelsEvery(int frames) {
+    impl_->reportPixelsEvery = frames;
+    CountPixels(frames > 0);
+}
+
+const GlRenderDevice::PixelFrame& GlRenderDevice::lastPixels() const {
+    static const PixelFrame none;
+    return impl_->pixels ? impl_->pixels->last() : none;
+}
 const std::string& GlRenderDevice::fontPath() const { return impl_->canvas.fontPath(); }
 
 }  // namespace engine

@@ -50,6 +50,28 @@ public:
         int cachedTexts = 0;
     };
     const Stats& lastFrame() const;
+
+    // A debug mode: the pixels each draw covers, how many of them it shades (those that pass
+    // the depth test) and how many of those are still seen at the end (GlPixelCounter.h). It
+    // waits for the driver every frame: never on while timing.
+    struct PixelDraw {
+        std::string what;  // the mesh and material, the picture, the text
+        int pass = 0;      // the camera pass, from 0
+        uint64_t covered = 0, drawn = 0, seen = 0;
+    };
+    struct PixelFrame {
+        std::vector<PixelDraw> draws;
+        int screenPixels = 0;
+        double coveredScreens() const;
+        double drawnScreens() const;
+        double seenScreens() const;
+    };
+    // False (logged) where the driver cannot count them (a browser).
+    bool CountPixels(bool on);
+    // The counts of the last frame drawn while the mode was on.
+    const PixelFrame& lastPixels() const;
+    // The mode on, and every `frames` frames the counts logged: the totals and the largest draws.
+    void ReportPixelsEvery(int frames);
     // The font file texts are drawn with (empty: none found).
     const std::string& fontPath() const;
 

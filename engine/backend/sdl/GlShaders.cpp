@@ -15,7 +15,7 @@ std::string Defines(int lights, int projectors, bool textured) {
 }
 }  // namespace
 
-std::string MeshVertexSource(int lights, int projectors) {
+std::string MeshVertexSource(int lights, int projectors, bool textured) {
     // Per-instance attributes: draws of one mesh with one texture go out as one instanced call.
     // Lighting is worked out per vertex and interpolated: on a software rasteriser the pixels
     // are what costs, and the game's faceted, softly lit shapes look the same. Projector
@@ -23,7 +23,10 @@ std::string MeshVertexSource(int lights, int projectors) {
     // Light and projector counts are compiled in (a variant per count): a software rasteriser
     // runs both sides of a branch and every turn of an unrolled loop, so work switched off by a
     // uniform would still cost. Lit or not is a uniform: per vertex, that costs nothing.
-    return std::string(kGlslVersion) + Defines(lights, projectors, true) + R"(
+    // Without a picture a surface's colour is the same over each triangle, so its lit colour is
+    // worked out here whole and the pixels only interpolate it: the same sums (interpolation is
+    // linear), one varying instead of two and no arithmetic per pixel.
+    return std::string(kGlslVersion) + Defines(lights, projectors, textured) + R"(
 precision highp float;
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -53,16 +56,19 @@ out vec4 v_projector[PROJECTORS];
 // depths of its first draw.
 invariant gl_Position;
 out vec3 v_normal;
+flat out vec4 v_color;
+#if TEXTURED
 out vec2 v_uv;
 out vec3 v_diffuse;
 out vec3 v_specular;
-flat out vec4 v_color;
+#else
+out vec3 v_shade;  // the lit colour
+#endif
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 world = model * vec4(a_position, 1.0);
     vec3 n = normalize(mat3(i_normal0, i_normal1, i_normal2) * a_normal);
     v_normal = n;
-    v_uv = a_uv;
     v_color = i_color;
     vec3 diffuse = u_ambient;
     vec3 specular = vec3(0.0);
@@ -85,9 +91,16 @@ void main() {
         specular += u_lightColor[i].rgb * (highlight * 0.25 * i_gloss * fade * step(0.0, ndl));
     }
 #endif
-    // Unlit: exactly 1 and 0, so that the fragment's sum leaves the colour as it is.
-    v_diffuse = u_lit > 0.5 ? diffuse : vec3(1.0);
-    v_specular = u_lit > 0.5 ? specular : vec3(0.0);
+    // Unlit: exactly 1 and 0, so that the sum leaves the colour as it is.
+    diffuse = u_lit > 0.5 ? diffuse : vec3(1.0);
+    specular = u_lit > 0.5 ? specular : vec3(0.0);
+#if TEXTURED
+    v_uv = a_uv;
+    v_diffuse = diffuse;
+    v_specular = specular;
+#else
+    v_shade = i_color.rgb * diffuse + specular;
+#endif
 #if PROJECTORS > 0
     for (int i = 0; i < PROJECTORS; ++i) v_projector[i] = u_projectorMatrix[i] * world;
 #endif
@@ -101,12 +114,14 @@ std::string MeshFragmentSource(int projectors, bool textured) {
     s += R"(
 precision highp float;
 in vec3 v_normal;
+flat in vec4 v_color;
+#if TEXTURED
 in vec2 v_uv;
 in vec3 v_diffuse;
 in vec3 v_specular;
-flat in vec4 v_color;
-#if TEXTURED
 uniform sampler2D u_mainTex;
+#else
+in vec3 v_shade;
 #endif
 uniform float u_opaque;  // 1: opaque kinds write alpha 1 (a picture's holes do not show through)
 #if PROJECTORS > 0
@@ -139,10 +154,11 @@ void main() {
     // reading even a one-pixel texture is a good part of a software rasteriser's pixel.
 #if TEXTURED
     vec4 albedo = texture(u_mainTex, v_uv) * v_color;
+    vec3 rgb = albedo.rgb * v_diffuse + v_specular;
 #else
     vec4 albedo = v_color;
+    vec3 rgb = v_shade;
 #endif
-    vec3 rgb = albedo.rgb * v_diffuse + v_specular;
 #if PROJECTORS > 0
     vec3 n = v_normal;
     rgb *= projectorTint(u_projector0, v_projector[0], u_projectorColor[0], u_projectorDirection[0], n);
@@ -184,7 +200,18 @@ void main() {
 )";
 }
 
-std::string UiFragmentSource() {
+std::string UiFragmentSource(bool text) {
+    // Pictures and texts have programs of their own: a software rasteriser works out both sides
+    // of a choice, and a picture's program that is exactly "texture times colour" on an upright
+    // rectangle is one it draws on a fast path of its own.
+    if (!text) return std::string(kGlslVersion) + R"(
+precision highp float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+layout(location = 0) out vec4 o_color;
+void main() { o_color = texture(u_texture, v_uv) * v_color; }
+)";
     return std::string(kGlslVersion) + R"(
 precision highp float;
 in vec2 v_uv;
@@ -194,15 +221,14 @@ in float v_mode;
 uniform sampler2D u_texture;
 layout(location = 0) out vec4 o_color;
 void main() {
+    // r is the fill's coverage, g the outline's; the fill lies over the outline.
     vec4 t = texture(u_texture, v_uv);
-    vec4 picture = t * v_color;
-    // Text: r is the fill's coverage, g the outline's; the fill lies over the outline.
     float fill = t.r * v_color.a;
     float line = t.g * v_outline.a * (1.0 - fill);
     float a = fill + line;
     vec4 text = vec4((v_color.rgb * fill + v_outline.rgb * line) / max(a, 1e-4), a);
-    // Mode 0: picture x colour, 1: text, 2: colour alone (whatever texture the batch has).
-    o_color = v_mode < 0.5 ? picture : (v_mode < 1.5 ? text : v_color);
+    // Mode 2: a plain quad among the texts, the colour alone.
+    o_color = v_mode < 1.5 ? text : v_color;
 }
 )";
 }

@@ -22,11 +22,12 @@ inline constexpr int kMaxProjectors = 4;
 // (0..kMaxProjectors), with or without a picture. The uniform u_lit (1 or 0) picks lit drawing
 // (ambient, half-Lambert diffuse and a little specular) or the plain colour, per draw: lit and
 // unlit meshes share a program, and a mesh without a picture samples none.
-std::string MeshVertexSource(int lights, int projectors);
+std::string MeshVertexSource(int lights, int projectors, bool textured);
 std::string MeshFragmentSource(int projectors, bool textured);
-// Canvas program: textured quads and two-channel text (fill and outline coverage).
+// Canvas programs: pictures (texture x colour; a plain quad is the white texture x its colour)
+// or two-channel text (fill and outline coverage), which also draws plain quads among texts.
 std::string UiVertexSource();
-std::string UiFragmentSource();
+std::string UiFragmentSource(bool text);
 
 // Compiles and links; 0 (and an error log naming `what` with the driver's message) on failure.
 GLuint BuildProgram(const char* what, const std::string& vertex, const std::string& fragment);

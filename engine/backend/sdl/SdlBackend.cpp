@@ -2,6 +2,7 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <thread>
 
@@ -224,6 +225,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options) {
         return nullptr;
     }
     d.UseSwapInterval(options.vsync ? 1 : 0);
+    if (options.pixelReportEvery > 0) d.device->ReportPixelsEvery(options.pixelReportEvery);
     d.audio = OpenSdlAudio(options.audio);
     d.UpdateLayout();
     log::Info("Window: " + std::to_string(d.points.x) + "x" + std::to_string(d.points.y) + ", screen " +
@@ -416,6 +418,8 @@ std::unique_ptr<Backend> MakeSdlBackend(const SdlOptions& options) { return SdlB
 bool InstallSdlBackend(Engine& engine, const SdlOptions& options) {
     SdlOptions named = options;
     if (named.title.empty()) named.title = engine.config().app.name;
+    if (const char* every = std::getenv((engine.config().app.envPrefix + "_PIXEL_REPORT").c_str()))
+        named.pixelReportEvery = std::max(0, std::atoi(every));
     auto backend = SdlBackend::Create(named);
     if (!backend) return false;
     backend->ApplyScreenSize(engine);

@@ -26,6 +26,9 @@ struct SdlOptions {
     bool vsync = true;              // off anyway while the platform is uncapped
     bool audio = true;              // false: a silent sound device
     std::string title;              // empty: the engine's application name (InstallSdlBackend)
+    // A debug mode: each draw's pixels counted and logged every N frames (GlPixelCounter.h);
+    // InstallSdlBackend takes N from $<prefix>_PIXEL_REPORT. 0: off.
+    int pixelReportEvery = 0;
 };
 
 class SdlBackend final : public Backend {
