@@ -47,6 +47,9 @@ struct UPlayer {
     bool Teaching = false;         // the hold-to-play tutorial has been shown
     bool Sound = true;
     bool Vibrate = true;
+    // How finely the 3D areas are drawn (ui/RenderQuality.h): 0 as the screen suits, 1 高清,
+    // 2 流畅. Written last, so a reader that does not know it passes it by.
+    int Quality = 0;
 
     bool operator==(const UPlayer&) const = default;
 };

@@ -159,6 +159,7 @@ std::string WritePlayerRecord(const UPlayer& p) {
     out["Teaching"] = p.Teaching;
     out["Sound"] = p.Sound;
     out["Vibrate"] = p.Vibrate;
+    out["Quality"] = p.Quality;
     return out.dump(2) + "\n";
 }
 
@@ -221,6 +222,7 @@ SalvagedRecord SalvagePlayerRecord(const std::string& text, const UPlayer& fresh
     s.Member(p.Teaching, fresh.Teaching, flag("Teaching"));
     s.Member(p.Sound, fresh.Sound, flag("Sound"));
     s.Member(p.Vibrate, fresh.Vibrate, flag("Vibrate"));
+    s.Member(p.Quality, fresh.Quality, int32("Quality"));
     return out;
 }
 

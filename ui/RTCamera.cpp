@@ -15,7 +15,10 @@ namespace Quillon::Core {
 namespace {
 struct Registry {
     std::map<RTCameraType, RTCamera*> cameras;
+    RenderQuality quality = RenderQuality::Auto;
 };
+
+Registry& TheRegistry() { return engine::Engine::Current().ClassData<Registry>(); }
 }  // namespace
 
 void RTCamera::VisitFields(engine::FieldVisitor& f) {
@@ -24,9 +27,14 @@ void RTCamera::VisitFields(engine::FieldVisitor& f) {
     f.Asset("CamRenderTexture", CamRenderTexture);
 }
 
-std::map<RTCameraType, RTCamera*>& RTCamera::CameraDict() {
-    return engine::Engine::Current().ClassData<Registry>().cameras;
+std::map<RTCameraType, RTCamera*>& RTCamera::CameraDict() { return TheRegistry().cameras; }
+
+void RTCamera::SetRenderQuality(RenderQuality quality) {
+    TheRegistry().quality = quality;
+    for (auto& [kind, camera] : CameraDict()) camera->FollowTheScreen();
 }
+
+RenderQuality RTCamera::renderQuality() { return TheRegistry().quality; }
 
 RTCamera& RTCamera::Get(RTCameraType kind) {
     auto& dict = CameraDict();
@@ -46,14 +54,27 @@ void RTCamera::OnCreate() {
     registered_ = true;
     if (!enableRT) return;
     int w = engine().platform().screenWidth(), h = engine().platform().screenHeight();
-    if (CamRenderTexture) {
+    const bool sized = CamRenderTexture != nullptr;
+    if (sized) {
         w = CamRenderTexture->width();
         h = CamRenderTexture->height();
     }
     // 24-bit depth, 8 bits each of colour and alpha (the texture set in the scene only sized it).
     CamRenderTexture = std::make_shared<engine::RenderTexture>(w, h, 24);
+    followsScreen_ = !sized;
+    FollowTheScreen();
     if (Camera) Camera->targetTexture = CamRenderTexture;
 }
+
+void RTCamera::FollowTheScreen() {
+    if (!followsScreen_ || !CamRenderTexture) return;
+    const glm::ivec2 screen(engine().platform().screenWidth(), engine().platform().screenHeight());
+    float scale = RenderScale(renderQuality(), screen);
+    CamRenderTexture->FollowScreen(scale);
+    CamRenderTexture->FitScreen(screen);
+}
+
+void RTCamera::OnFrame(float) { FollowTheScreen(); }
 
 void RTCamera::OnDestroy() {
     if (registered_) {

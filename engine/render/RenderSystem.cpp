@@ -222,6 +222,9 @@ const DrawList& RenderSystem::BuildDrawList() {
     DrawList list;
     list.screen = engine_.platform().screenSize();
     const std::vector<Camera*> cameras = Camera::allCameras();
+    // Textures that follow the screen take its size (times their scale) before they are filmed.
+    for (Camera* camera : cameras)
+        if (camera->targetTexture) camera->targetTexture->FitScreen(list.screen);
     // A camera that filmed onto the screen last frame and has stopped since films into its own
     // texture once more, so that a picture left on show after its camera stops is its last one.
     std::vector<const RenderTexture*> lastPictures;

@@ -8,6 +8,7 @@
 //
 // Where a camera's picture covers the whole screen, the list is shortened (ScreenCover.h): that
 // camera may film straight onto the screen; when it stops, it films once more into its texture.
+// A camera's texture that follows the screen (RenderTexture::FollowScreen) is sized first.
 //
 // Renderers, lights and projectors sign in here while they are enabled (their OnEnable and
 // OnDisable do it), so whatever kind of component they are, and whether or not their type has a

@@ -61,9 +61,23 @@ public:
     void Release();
     bool released() const { return released_; }
 
+    // Follows the screen at a scale: before each frame it is drawn in, the render step gives it
+    // the screen's size times `scale` (each side rounded, at least 1 pixel); a new size starts
+    // cleared. A picture shown over the whole screen is then stretched onto it: at a whole
+    // fraction (1/2, 1/3 ...) each of its pixels becomes a square of screen pixels, sampled
+    // nearest (crisp, and a software rasteriser's cheapest stretch by far); at any other scale it
+    // is filtered. 0 (the default): it keeps its size.
+    void FollowScreen(float scale);
+    float screenScale() const { return screenScale_; }
+    // The size it takes for a screen of that size (its own when it does not follow the screen).
+    glm::ivec2 SizeFor(glm::ivec2 screen) const;
+    // Takes the size it has for that screen; true if the size changed.
+    bool FitScreen(glm::ivec2 screen);
+
 private:
     int depthBits_;
     bool released_ = false;
+    float screenScale_ = 0.0f;
 };
 
 class Sprite final : public Resource {

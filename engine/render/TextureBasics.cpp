@@ -1,6 +1,9 @@
 // Construction of textures, render textures and sprites (loading lives with the loaders).
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba) { SetPixels(width, height, std::move(rgba)); }
@@ -49,6 +52,26 @@ RenderTexture::RenderTexture(int width, int height, int depthBits) : depthBits_(
 void RenderTexture::Release() {
     deviceData.reset();
     released_ = true;
+}
+
+void RenderTexture::FollowScreen(float scale) {
+    screenScale_ = std::isfinite(scale) ? std::max(0.0f, scale) : 0.0f;
+    if (screenScale_ <= 0.0f) return;
+    const float divisor = 1.0f / screenScale_;
+    filterLinear = divisor < 1.5f || std::fabs(divisor - std::round(divisor)) > 1e-3f;
+}
+
+glm::ivec2 RenderTexture::SizeFor(glm::ivec2 screen) const {
+    if (screenScale_ <= 0.0f || screen.x <= 0 || screen.y <= 0) return {width_, height_};
+    return glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(screen) * screenScale_)));
+}
+
+bool RenderTexture::FitScreen(glm::ivec2 screen) {
+    const glm::ivec2 size = SizeFor(screen);
+    if (size == glm::ivec2(width_, height_)) return false;
+    width_ = size.x;
+    height_ = size.y;
+    return true;
 }
 
 Sprite::Sprite(std::shared_ptr<Texture> texture, glm::vec4 rect, glm::vec2 pivot)

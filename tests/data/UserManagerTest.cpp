@@ -57,6 +57,7 @@ TEST_F(Player, FirstStartWritesANewPlayerWithTheStageListOfTheTable) {
     EXPECT_EQ(saved["Teaching"], false);
     EXPECT_EQ(saved["Sound"], true);
     EXPECT_EQ(saved["Vibrate"], true);
+    EXPECT_EQ(saved["Quality"], 0);  // as the screen suits
     EXPECT_EQ(saved["LockPunchTimes"], nlohmann::json::array());
     EXPECT_EQ(saved["StageList"], nlohmann::json::parse(R"([{"Id": 1, "IsUnlock": true}, {"Id": 2, "IsUnlock": false},
                                                            {"Id": 3, "IsUnlock": false}])"));
@@ -72,7 +73,7 @@ TEST_F(Player, TheFileHoldsTheMembersInDeclarationOrderOnIndentedLines) {
     const std::string text = SaveText();
     const char* order[] = {"Id", "LastLoginTime", "LastLogoutTime", "LastUpdateTime", "StartTime", "StageList",
                            "PunchList", "BrushLevel", "MaxStage", "Level", "usedPunchId", "LockPunchTimes",
-                           "Teaching", "Sound", "Vibrate"};
+                           "Teaching", "Sound", "Vibrate", "Quality"};
     size_t at = 0;
     for (const char* member : order) {
         const size_t found = text.find("\n  \"" + std::string(member) + "\":");
@@ -191,6 +192,14 @@ TEST_F(Player, ADamagedRecordKeepsTheMembersThatReadCorrectly) {
              EXPECT_EQ(p.PunchList, UPlayer().PunchList);
              EXPECT_EQ(p.Level, 1);
              EXPECT_EQ(p.usedPunchId, 13);
+         }},
+        {"a text for the picture quality (a member older readers pass by)",
+         R"({"Level": 5, "Quality": "high", "Sound": false})",
+         {"member Quality must be a 64-bit integer, not a text: a new player's value is used"},
+         [](const UPlayer& p) {
+             EXPECT_EQ(p.Quality, 0);
+             EXPECT_EQ(p.Level, 5);
+             EXPECT_FALSE(p.Sound);
          }},
         {"a punch entry of the wrong kind among good ones",
          R"({"PunchList": [{"Id": 13, "User": 1}, {"Id": 1, "User": "yes"}]})",

@@ -8,6 +8,8 @@
 #include "data/UserManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
@@ -18,6 +20,7 @@
 #include "screens/UI_HoldToPlay.h"
 #include "support/GameFixture.h"
 #include "ui/AudioManager.h"
+#include "ui/RTCamera.h"
 #include "ui/UIHelper.h"
 #include "ui/UIManager.h"
 
@@ -97,6 +100,46 @@ TEST_F(Windows, SettingsSwitchesFlipTheRecordAndTheirPictures) {
 
     Click(*At("Canvas/RootC/SetUpWnd/m_DiBan/m_Close"));
     EXPECT_FALSE(panel->activeSelf());
+}
+
+// The quality buttons: the one in use lit (on a phone's screen 流畅 until the player chooses),
+// a press sets the record and resizes the 3D areas at once; like the switches it is saved with
+// the record's next save, and a saved choice reaches the 3D areas when the window opens.
+TEST_F(Windows, QualityButtonsSetTheRecordLightTheChoiceAndResizeTheThreeDAreas) {
+    e().platform().SetScreenSize({1080, 1920});
+    GameObject& camera = GameObject::Create("WorkshopCamera");
+    camera.AddComponent<Camera>();
+    camera.SetActive(false);
+    auto& rt = camera.AddComponent<Quillon::Core::RTCamera>();
+    rt.CameraType = Quillon::Core::RTCameraType::Workshop;
+    rt.enableRT = true;
+    camera.SetActive(true);
+    auto width = [&] { return rt.CamRenderTexture->width(); };
+    owner().Quality = 0;
+    Open("SetUpWnd");
+    Click(*At("Canvas/RootC/SetUpWnd/m_SetUpButton"));
+    GameObject& sharp = *At("Canvas/RootC/SetUpWnd/m_DiBan/m_QualitySharp");
+    GameObject& smooth = *At("Canvas/RootC/SetUpWnd/m_DiBan/m_QualitySmooth");
+    auto lit = [](GameObject& b) { return b.GetComponent<Image>()->sprite->path() == "Textures/UI/btn_orange"; };
+    EXPECT_TRUE(lit(smooth));
+    EXPECT_FALSE(lit(sharp));
+    EXPECT_EQ(width(), 540);
+
+    Click(sharp);
+    EXPECT_EQ(owner().Quality, 1);
+    EXPECT_TRUE(lit(sharp));
+    EXPECT_FALSE(lit(smooth));
+    EXPECT_EQ(width(), 1080);
+    EXPECT_NE(SavedFile().find("\"Quality\": 0"), std::string::npos) << "not saved by the button";
+    e().SendApplicationPause(true);
+    EXPECT_NE(SavedFile().find("\"Quality\": 1"), std::string::npos);
+
+    Click(smooth);
+    EXPECT_EQ(width(), 540);
+    Quillon::Core::RTCamera::SetRenderQuality(Quillon::Core::RenderQuality::Sharp);  // as another run's start
+    ui().CloseWndBy("SetUpWnd");
+    Open("SetUpWnd");
+    EXPECT_EQ(width(), 540) << "the saved choice reaches the 3D areas when the window opens";
 }
 
 TEST_F(Windows, ATipFadesInGameTimeClosesItselfAndASecondTipDoesNotBrightenIt) {

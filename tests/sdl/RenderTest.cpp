@@ -659,4 +659,62 @@ TEST_F(GlRender, PixelCountsTellCoveredFromDrawnFromSeen) {
     EXPECT_TRUE(device().lastPixels().draws.empty());
 }
 
+// A 3D area at half the screen's pixels, stretched onto it under a text at the screen's own: the
+// box looks as it does at full size (its edge within a pixel or two, its colour the same), each
+// of its pixels a 2x2 square of the screen's, and the text keeps single-pixel steps.
+TEST_F(GlRender, AThreeDAreaAtHalfScaleIsStretchedPixelForPixelUnderCrispText) {
+    auto box = sdl_test::MakeBox();
+    Material orange;
+    orange.shader = ShaderKind::Unlit;
+    orange.color = Color(1.0f, 0.55f, 0.2f);
+    const glm::mat4 model = glm::rotate(glm::mat4(1.0f), glm::radians(35.0f), glm::vec3(0, 1, 0));
+    auto shoot = [&](RenderTexture& view) {
+        CameraPass film = Filming({0, 3.0f, -6.0f}, {0, 0, 0}, {view.width(), view.height()}, &view);
+        film.meshes.push_back({box.get(), &orange, model});
+        CameraPass screen = ScreenPass();
+        UIQuad picture = Quad({0, 0}, {540, 960}, Color(1, 1, 1), &view);
+        picture.opaque = true;
+        screen.ui.push_back(picture);
+        screen.ui.push_back(Text("GO", {170, 60}, {370, 200}, 96, Color(1, 1, 1)));
+        return Draw(Frame({film, screen}));
+    };
+    RenderTexture full(540, 960), half(16, 16);
+    half.FollowScreen(0.5f);
+    half.FitScreen({540, 960});
+    ASSERT_EQ(half.width(), 270);
+    const Picture sharp = shoot(full);
+    const Picture scaled = shoot(half);
+    EXPECT_TRUE(SaveRgbaPng(sdl_test::OutputPath("sdl_render_half_scale.png"), scaled.width, scaled.height, scaled.rgba));
+
+    // Every 2x2 square of the 3D area above the text is one colour.
+    int uneven = 0;
+    for (int y = 300; y < 700; y += 2)
+        for (int x = 100; x < 440; x += 2) {
+            const glm::ivec4 p = scaled.At(x, y);
+            if (scaled.At(x + 1, y) != p || scaled.At(x, y + 1) != p || scaled.At(x + 1, y + 1) != p) ++uneven;
+        }
+    EXPECT_EQ(uneven, 0);
+    // The box covers nearly the same pixels in the same colour.
+    int boxSharp = 0, boxScaled = 0, apart = 0;
+    const glm::ivec3 box3(255, 140, 51);
+    for (int y = 300; y < 700; ++y)
+        for (int x = 100; x < 440; ++x) {
+            const bool a = Near(sharp.At(x, y), box3, 4), b = Near(scaled.At(x, y), box3, 4);
+            boxSharp += a;
+            boxScaled += b;
+            apart += a != b;
+        }
+    EXPECT_GT(boxSharp, 20000);
+    EXPECT_LT(apart, boxSharp / 20) << "only along the box's edges";
+    EXPECT_NEAR(boxScaled, boxSharp, boxSharp / 20);
+    // The text is drawn at the screen's pixels: the same in both pictures.
+    int textApart = 0;
+    for (int y = 60; y < 200; ++y)
+        for (int x = 170; x < 370; ++x)
+            if (Whitish(sharp.At(x, y)) != Whitish(scaled.At(x, y))) ++textApart;
+    EXPECT_EQ(textApart, 0);
+    TextPixels text = CountWhitish(scaled, {170, 60}, {370, 200});
+    EXPECT_GT(text.inside, 1500);
+}
+
 }  // namespace

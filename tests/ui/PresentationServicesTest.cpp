@@ -23,6 +23,7 @@
 #include "ui/BundleManager.h"
 #include "ui/LoadSceneManager.h"
 #include "ui/RTCamera.h"
+#include "ui/RenderQuality.h"
 #include "ui/UIHelper.h"
 #include "ui/Vibrator.h"
 
@@ -113,6 +114,59 @@ TEST_F(Presentation, RenderTextureCamerasRegisterMakeTexturesAndRefuseDuplicates
     EXPECT_EQ(RTCamera::CameraDict().count(RTCameraType::LevelEnter), 0u);
     RTCamera& again = MakeCamera(RTCameraType::LevelEnter);
     EXPECT_EQ(&RTCamera::Get(RTCameraType::LevelEnter), &again);
+}
+
+// The render scale of the 3D areas: 高清 the screen's own pixels; 流畅 at most a 540x960 screen's,
+// at a whole fraction of the screen; until the player chooses, the screen's pixel count picks.
+TEST(RenderQualityTest, TheScaleComesFromTheChoiceAndTheScreensPixels) {
+    using Quillon::Core::RenderQuality;
+    struct Case {
+        RenderQuality quality;
+        glm::ivec2 screen;
+        RenderQuality chosen;
+        float scale;
+    };
+    const Case cases[] = {
+        {RenderQuality::Auto, {540, 960}, RenderQuality::Sharp, 1.0f},      // the desktop window
+        {RenderQuality::Auto, {600, 1066}, RenderQuality::Sharp, 1.0f},     // a little larger: still sharp
+        {RenderQuality::Auto, {720, 1280}, RenderQuality::Smooth, 0.5f},
+        {RenderQuality::Auto, {1080, 1920}, RenderQuality::Smooth, 0.5f},   // a phone's pixels: a quarter
+        {RenderQuality::Sharp, {1080, 1920}, RenderQuality::Sharp, 1.0f},
+        {RenderQuality::Smooth, {540, 960}, RenderQuality::Smooth, 1.0f},   // already within its pixels
+        {RenderQuality::Smooth, {1440, 2560}, RenderQuality::Smooth, 1.0f / 3.0f},
+        {RenderQuality::Smooth, {2160, 3840}, RenderQuality::Smooth, 0.25f},
+        {RenderQuality::Auto, {0, 0}, RenderQuality::Sharp, 1.0f},          // no screen yet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.quality)) + " on " + std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
+        EXPECT_EQ(Quillon::Core::ChosenQuality(c.quality, c.screen), c.chosen);
+        EXPECT_FLOAT_EQ(Quillon::Core::RenderScale(c.quality, c.screen), c.scale);
+    }
+    EXPECT_EQ(Quillon::Core::QualityOf(1), RenderQuality::Sharp);
+    EXPECT_EQ(Quillon::Core::QualityOf(2), RenderQuality::Smooth);
+    EXPECT_EQ(Quillon::Core::QualityOf(7), RenderQuality::Auto) << "a later version's choice: as the screen suits";
+}
+
+// A camera's own texture follows the screen at the quality's scale (a scene-sized one keeps its
+// size), at once when the quality changes and on the next frame when the screen does.
+TEST_F(Presentation, RenderTexturesOfTheirOwnFollowTheScreenAtTheQualitysScale) {
+    using Quillon::Core::RenderQuality;
+    e().platform().SetScreenSize({1080, 1920});
+    RTCamera& workshop = MakeCamera(RTCameraType::Workshop, true);
+    RTCamera& com = MakeCamera(RTCameraType::LevelCom, true, std::make_shared<RenderTexture>(512, 256));
+    auto size = [](const RTCamera& c) { return glm::ivec2(c.CamRenderTexture->width(), c.CamRenderTexture->height()); };
+    EXPECT_EQ(size(workshop), glm::ivec2(540, 960)) << "a phone's screen: 流畅 until the player chooses";
+    RTCamera::SetRenderQuality(RenderQuality::Sharp);
+    EXPECT_EQ(size(workshop), glm::ivec2(1080, 1920));
+    e().platform().SetScreenSize({540, 960});
+    Frames(1);
+    EXPECT_EQ(size(workshop), glm::ivec2(540, 960));
+    RTCamera::SetRenderQuality(RenderQuality::Smooth);
+    e().platform().SetScreenSize({2160, 3840});
+    Frames(1);
+    EXPECT_EQ(size(workshop), glm::ivec2(540, 960));
+    EXPECT_EQ(size(com), glm::ivec2(512, 256)) << "sized in the scene: left as it is";
+    EXPECT_EQ(workshop.Camera->targetTexture, workshop.CamRenderTexture) << "the same texture, resized";
 }
 
 TEST_F(Presentation, OpeningACameraLeavesItTheOnlyLiveOneAtDepthMinusOne) {

@@ -173,6 +173,11 @@ GlTexture* GlResources::RenderTarget(const RenderTexture& rt) {
     auto data = std::static_pointer_cast<GlTexture>(rt.deviceData);
     if (data && data->owner == garbage_ && data->width == w && data->height == h) {
         data->lastUsed = frame_;
+        if (data->linear != rt.filterLinear) {
+            state_.BindTexture(0, data->texture);
+            ConfigureSampling(rt.filterLinear, false, false);
+            data->linear = rt.filterLinear;
+        }
         return data.get();
     }
     data = std::make_shared<GlTexture>();
@@ -180,11 +185,12 @@ GlTexture* GlResources::RenderTarget(const RenderTexture& rt) {
     data->width = w;
     data->height = h;
     data->lastUsed = frame_;
+    data->linear = rt.filterLinear;
     targets_.push_back(data);
     glGenTextures(1, &data->texture);
     state_.BindTexture(0, data->texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    ConfigureSampling(true, false, false);
+    ConfigureSampling(rt.filterLinear, false, false);
     GLuint previous = state_.framebuffer();
     glGenFramebuffers(1, &data->framebuffer);
     state_.BindFramebuffer(data->framebuffer);

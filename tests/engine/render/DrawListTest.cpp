@@ -13,6 +13,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Template.h"
@@ -105,6 +106,41 @@ TEST_F(DrawLists, CamerasInDepthOrderWithCullingMasksAndRenderTextures) {
 
     workshop.depth = 3;
     EXPECT_EQ(e().render().BuildDrawList().passes.back().target, rt.get()) << "a new depth changes the order";
+}
+
+// A texture that follows the screen is sized before it is filmed: the screen's size at its scale,
+// again whenever screen or scale change; a whole fraction is stretched pixel for pixel (sampled
+// nearest), any other scale filtered.
+TEST_F(DrawLists, ATextureThatFollowsTheScreenTakesItsSizeAtItsScale) {
+    Camera& camera = MakeCamera("WorkshopCamera", -1);
+    auto rt = std::make_shared<RenderTexture>(16, 16);
+    rt->FollowScreen(0.5f);
+    camera.targetTexture = rt;
+    struct Step {
+        glm::ivec2 screen;
+        float scale;
+        glm::ivec2 size;
+        bool filtered;
+    };
+    const Step steps[] = {
+        {{540, 960}, 0.5f, {270, 480}, false},
+        {{1080, 1920}, 0.5f, {540, 960}, false},  // the screen grew
+        {{1080, 1920}, 1.0f / 3.0f, {360, 640}, false},
+        {{1080, 1920}, 0.75f, {810, 1440}, true},
+        {{1080, 1920}, 1.0f, {1080, 1920}, true},  // its own size: filtered as any picture
+        {{1081, 1921}, 0.5f, {541, 961}, false},   // sides rounded
+        {{1081, 1921}, 0.0f, {541, 961}, false},   // no longer following: it keeps its size
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.screen.x) + "x" + std::to_string(s.screen.y) + " at " + std::to_string(s.scale));
+        e().platform().SetScreenSize(s.screen);
+        rt->FollowScreen(s.scale);
+        const DrawList& list = e().render().BuildDrawList();
+        EXPECT_EQ(glm::ivec2(rt->width(), rt->height()), s.size);
+        ASSERT_EQ(list.passes.size(), 1u);
+        EXPECT_EQ(list.passes[0].viewport, glm::ivec4(0, 0, s.size.x, s.size.y)) << "filmed at its new size";
+        EXPECT_EQ(rt->filterLinear, s.filtered);
+    }
 }
 
 // What is drawn follows the scene as it is now, not the order in which renderers were switched
