@@ -1,9 +1,10 @@
 // gl_reference: the least a frame of ours can cost, as a yardstick for the game's frame rate,
-// memory and launch time on the same machine in the same minute. An SDL2 window of 540x960 with
+// memory and launch time on the same machine in the same minute. An SDL2 window (540x960 unless
+// told) with
 // the game's kind of context (OpenGL 3.3 core, double-buffered, 24-bit depth), and a frame loop
 // like the game's with the cap off: poll events, clear, draw one full-screen textured quad, swap.
 // Nothing of the game is linked in.
-//   gl_reference [frames] [warm-up frames]
+//   gl_reference [frames] [warm-up frames] [WIDTHxHEIGHT]
 // Prints "first-frame EPOCH" (wall-clock seconds when the first frame was swapped), then
 // "fps RATE" over `frames` frames after the warm-up, and exits.
 #include <chrono>
@@ -86,7 +87,12 @@ double Now() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerfor
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 600;
     const int warmUp = argc > 2 ? std::atoi(argv[2]) : 30;
-    const int width = 540, height = 960;
+    int width = 540, height = 960;
+    if (argc > 3 && (std::sscanf(argv[3], "%dx%d", &width, &height) != 2 || width < 1 || height < 1 || width > 8192 ||
+                     height > 8192)) {
+        std::fprintf(stderr, "gl_reference: the size must be WIDTHxHEIGHT, not \"%s\"\n", argv[3]);
+        return 2;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "gl_reference: no video: %s\n", SDL_GetError());
         return 1;

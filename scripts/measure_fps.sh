@@ -18,13 +18,16 @@
 #       purpose); medians of the runs (10 by default).
 # The window: the X display in DISPLAY, else a private Xvfb started here (when installed), else
 # SDL's offscreen driver (whose swaps do not wait for the drawing: rates are then too high).
-# Pinned to the cores in CORES (default 0,1: two cores, as the goals are set for).
+# Pinned to the cores in CORES (default 0,1: two cores, as the goals are set for). WINDOW=WxH
+# sizes both windows (default 540x960; 1080x1920 for a phone's pixels). Each line of figures
+# ends with the load of the machine (the one-minute load average) as the run ended.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${BUILD_DIR:-$ROOT/build}"
 BIN="$BUILD/app/stampshop"
 REF="$BUILD/bench/gl_reference"
 CORES="${CORES:-0,1}"
+WINDOW="${WINDOW:-540x960}"
 VS=0
 if [ "${1:-}" = --vs-reference ]; then VS=1; shift; fi
 WHAT="${1:-level-enter}"
@@ -42,7 +45,8 @@ if [ -n "${DISPLAY:-}" ]; then
   export SDL_VIDEODRIVER=x11
 elif command -v Xvfb >/dev/null; then
   for n in $(seq 90 120); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { DISP=":$n"; break; }; done
-  Xvfb "$DISP" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb "$DISP" -screen 0 "$(awk -F x '{printf "%dx%d", ($1 > 1280 ? $1 : 1280), ($2 > 1024 ? $2 : 1024)}' <<< "$WINDOW")x24" \
+    -nolisten tcp >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${DISP#:}" ] && break; sleep 0.1; done
   export DISPLAY="$DISP" SDL_VIDEODRIVER=x11
@@ -87,14 +91,18 @@ print(" ".join("%.4f" % (at(b) - at(a)) for a, b in zip(sys.argv[2::2], sys.argv
 PY
 }
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
+# "median M (min A, max B)" of the values.
+series() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {printf "%s (min %s, max %s)", (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2, a[1], a[NR]}'; }
+load() { cut -d' ' -f1 /proc/loadavg; }
 now() { date +%s.%N; }
 run_game() {
   rm -rf "$WORK/data"
   taskset -c "$CORES" /usr/bin/time -f "%M" -o "$WORK/mem" \
-    "$BIN" "${SCENE[@]}" --data-dir "$WORK/data" --script "$WORK/run.script" --uncapped --log-level error >/dev/null 2>&1
+    "$BIN" "${SCENE[@]}" --window "$WINDOW" --data-dir "$WORK/data" --script "$WORK/run.script" --uncapped --log-level error \
+    >/dev/null 2>&1
 }
 run_ref() {
-  taskset -c "$CORES" /usr/bin/time -f "%M" -o "$WORK/refmem" "$REF" "$1" 30 > "$WORK/ref.out"
+  taskset -c "$CORES" /usr/bin/time -f "%M" -o "$WORK/refmem" "$REF" "$1" 30 "$WINDOW" > "$WORK/ref.out"
 }
 
 if [ "$WHAT" = launch ]; then
@@ -115,7 +123,8 @@ if [ "$WHAT" = launch ]; then
   exit 0
 fi
 
-rates=(); refRates=(); ratios=(); mems=(); refMems=(); overs=()
+rates=(); refRates=(); ratios=(); mems=(); refMems=(); overs=(); loads=()
+echo "$WHAT in a ${WINDOW} window on cores $CORES of $(nproc); load before the series $(load)"
 for i in $(seq "$RUNS"); do
   line="run $i:"
   if [ "$VS" = 1 ]; then
@@ -134,10 +143,14 @@ for i in $(seq "$RUNS"); do
     ratios+=("$ratio"); overs+=("$(( mem - refMem ))")
     line="$line; ratio $ratio, memory over the reference $(( mem - refMem )) MB"
   fi
-  echo "$line"
+  loads+=("$(load)")
+  echo "$line; load $(load)"
 done
 echo "median: $WHAT $(median "${rates[@]}") frames per second, peak memory $(median "${mems[@]}") MB"
+echo "series: $WHAT frames per second $(series "${rates[@]}"); peak memory $(series "${mems[@]}") MB"
 if [ "$VS" = 1 ]; then
   echo "median: reference $(median "${refRates[@]}") frames per second, peak memory $(median "${refMems[@]}") MB"
   echo "median: ratio to the reference $(median "${ratios[@]}"), memory over the reference $(median "${overs[@]}") MB"
+  echo "series: ratio to the reference $(series "${ratios[@]}"); memory over the reference $(series "${overs[@]}") MB"
 fi
+echo "series: load (one-minute average, after each run) $(series "${loads[@]}")"
