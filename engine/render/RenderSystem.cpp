@@ -225,16 +225,21 @@ const DrawList& RenderSystem::BuildDrawList() {
     // Textures that follow the screen take its size (times their scale) before they are filmed.
     for (Camera* camera : cameras)
         if (camera->targetTexture) camera->targetTexture->FitScreen(list.screen);
+    for (Camera* camera : cameras) list.passes.push_back(MakePass(*camera, scene, list.screen));
     // A camera that filmed onto the screen last frame and has stopped since films into its own
-    // texture once more, so that a picture left on show after its camera stops is its last one.
+    // texture once more (first), so that a picture left on show after its camera stops is its
+    // last one. A picture no longer shown is not filled: its window went with its camera, and a
+    // texture filled for nothing would hold a screen's worth of memory until it is idle.
     std::vector<const RenderTexture*> lastPictures;
+    std::vector<CameraPass> fills;
     for (const Ref<Camera>& straight : straight_) {
         Camera* camera = straight.get();
         if (!camera || !camera->targetTexture || std::find(cameras.begin(), cameras.end(), camera) != cameras.end()) continue;
-        list.passes.push_back(MakePass(*camera, scene, list.screen));
+        if (!ListSamples(list, camera->targetTexture.get())) continue;
+        fills.push_back(MakePass(*camera, scene, list.screen));
         lastPictures.push_back(camera->targetTexture.get());
     }
-    for (Camera* camera : cameras) list.passes.push_back(MakePass(*camera, scene, list.screen));
+    list.passes.insert(list.passes.begin(), std::make_move_iterator(fills.begin()), std::make_move_iterator(fills.end()));
     straight_.clear();
     for (const RenderTexture* texture : ShortenCoveredScreen(list, lastPictures))
         for (Camera* camera : cameras)

@@ -7,7 +7,8 @@
 // projector with a picture, and then the canvas items the user interface adds for that camera.
 //
 // Where a camera's picture covers the whole screen, the list is shortened (ScreenCover.h): that
-// camera may film straight onto the screen; when it stops, it films once more into its texture.
+// camera may film straight onto the screen; when it stops, it films once more into its texture
+// if the picture is still shown.
 // A camera's texture that follows the screen (RenderTexture::FollowScreen) is sized first.
 //
 // Renderers, lights and projectors sign in here while they are enabled (their OnEnable and

@@ -68,6 +68,10 @@ bool Samples(const CameraPass& pass, const Texture* texture, const UIItem* skip 
 
 }  // namespace
 
+bool ListSamples(const DrawList& list, const Texture* texture) {
+    return std::any_of(list.passes.begin(), list.passes.end(), [&](const CameraPass& p) { return Samples(p, texture); });
+}
+
 std::vector<const RenderTexture*> ShortenCoveredScreen(DrawList& list, const std::vector<const RenderTexture*>& keepFilled) {
     std::optional<Cover> cover = FindCover(list);
     if (!cover) return {};

@@ -19,6 +19,9 @@
 
 namespace engine {
 
+// Whether any pass of the list reads the texture (a canvas item, a mesh's picture, a projector).
+bool ListSamples(const DrawList& list, const Texture* texture);
+
 // Returns the render textures whose cameras now film onto the screen instead (none or one).
 // Textures in `keepFilled` are always filmed into (their picture is wanted afterwards).
 std::vector<const RenderTexture*> ShortenCoveredScreen(DrawList& list, const std::vector<const RenderTexture*>& keepFilled = {});

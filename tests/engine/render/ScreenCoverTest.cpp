@@ -166,8 +166,8 @@ protected:
         street = &GameObject::Create("StreetCamera").AddComponent<Camera>();
         street->depth = -1;
         street->targetTexture = picture;
-        RawImage& view = AddRect(*canvasObject, "View", {0, 0}, {0, 0}, {0, 0}, {1, 1}).gameObject().AddComponent<RawImage>();
-        view.texture = picture;
+        view = &AddRect(*canvasObject, "View", {0, 0}, {0, 0}, {0, 0}, {1, 1}).gameObject().AddComponent<RawImage>();
+        view->texture = picture;
         e().ui().Layout();
     }
     int PassesInto(const DrawList& list) const {
@@ -177,9 +177,10 @@ protected:
     }
     std::shared_ptr<RenderTexture> picture = std::make_shared<RenderTexture>(kScreen.x, kScreen.y);
     Camera* street = nullptr;
+    RawImage* view = nullptr;
 };
 
-TEST_F(ScreenCoverInTheRenderStep, AStoppedCameraFillsItsTextureOnceMore) {
+TEST_F(ScreenCoverInTheRenderStep, AStoppedCameraFillsItsTextureOnceMoreWhileItIsShown) {
     const DrawList& running = e().render().BuildDrawList();
     ASSERT_EQ(running.passes.size(), 2u);
     EXPECT_EQ(PassesInto(running), 0) << "the street is filmed onto the screen";
@@ -192,6 +193,12 @@ TEST_F(ScreenCoverInTheRenderStep, AStoppedCameraFillsItsTextureOnceMore) {
 
     street->SetEnabled(true);
     EXPECT_EQ(PassesInto(e().render().BuildDrawList()), 0);
+    view->gameObject().SetActive(false);  // its window closes with it
+    street->SetEnabled(false);
+    EXPECT_EQ(PassesInto(e().render().BuildDrawList()), 0) << "a picture no longer shown is not filled";
+    view->gameObject().SetActive(true);
+    street->SetEnabled(true);
+    e().render().BuildDrawList();
     street->SetEnabled(false);
     Destroy(&street->gameObject());
     Frames(1);
