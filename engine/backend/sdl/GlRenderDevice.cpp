@@ -1,8 +1,8 @@
-// The OpenGL render device: owns the pieces of a frame and runs them in order. Per frame: wait
-// while two frames are still queued (GlFrameFences.h), forget the state cache, delete dead GL
-// names and free idle render textures, ready the screen (the window's own framebuffer); per
-// camera: bind its target, clear, then each pass (meshes, canvas); then present, fence the frame
-// and trim the text cache.
+// The OpenGL render device: owns the pieces of a frame and runs them in order. Per frame: swap
+// the frame before (GlScreen.h), wait while two frames are still queued (GlFrameFences.h),
+// forget the state cache, delete dead GL names and free idle render textures, ready the screen
+// (the window's own framebuffer); per camera: bind its target, clear, then each pass (meshes,
+// canvas); then present, fence the frame and trim the text cache.
 // A new pass is a class of its own (see GlFrame.h for the shape), a member here and one line in
 // DrawCamera; one drawn once a frame rather than per camera (a shadow map) goes in Render first.
 #include "engine/backend/sdl/GlRenderDevice.h"
@@ -132,6 +132,8 @@ struct GlRenderDevice::Impl {
         if (!BeginCamera(pass, list, target)) return;
         ++f.pass;
         meshes.Draw(pass, target, f);
+        // The driver starts on the meshes while the canvas is made ready.
+        if (!pass.meshes.empty()) glFlush();
         canvas.Draw(pass, target, f);  // last: it sets the viewport to the whole target
     }
 };
@@ -153,6 +155,7 @@ void GlRenderDevice::Render(const DrawList& list) {
     d.context.MakeCurrent();
     d.stats = {};
     GlFrame frame{d.state, d.resources, d.stats, ++d.frame, d.pixels.get(), -1};
+    d.screen.SwapPending();
     d.fences.WaitForRoom();
     if (d.pixels) d.pixels->BeginFrame(list.screen.x * list.screen.y);
     d.state.Forget();

@@ -43,6 +43,13 @@ void GlScreen::Present(GlState& state) {
         const glm::ivec2 at = origin();
         glReadPixels(at.x, at.y, keptSize_.x, keptSize_.y, GL_RGBA, GL_UNSIGNED_BYTE, keptRows_.data());
     }
+    glFlush();  // the driver draws it while the game works out the next frame
+    pending_ = true;
+}
+
+void GlScreen::SwapPending() {
+    if (!pending_) return;
+    pending_ = false;
     SDL_GL_SwapWindow(window_);
 }
 

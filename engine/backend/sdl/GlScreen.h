@@ -1,11 +1,15 @@
 // GlScreen: the game's screen, drawn straight into the window's own framebuffer inside the
-// letter-box area (the bars are cleared black), then swapped. There is no offscreen copy of the
+// letter-box area (the bars are cleared black), then swapped. A frame is handed to the driver at
+// its end and swapped just before the next frame's first command: a swap waits until the
+// driver has drawn everything, and the game's own work for the next frame (events, behaviours,
+// the draw list) then runs while the driver's threads draw, instead of in turn with them. There is no offscreen copy of the
 // screen: on a software rasteriser a full-screen copy costs about as much as drawing a full-screen
 // picture. For screenshots, while the screen is kept (the default) the letter-box area is read back
 // just before each swap, since the window's buffer holds nothing defined after one; a run that
 // takes no pictures switches that off and pays nothing for it.
 // Notes: a new letter-box size shows from the next frame; nothing is readable until a frame has
-// been presented with the screen kept.
+// been presented with the screen kept; a frame reaches the window one frame later than it is
+// drawn (a sixtieth of a second at the cap).
 // Private to engine/backend/sdl.
 #pragma once
 
@@ -39,7 +43,10 @@ public:
     glm::ivec2 size() const { return box_.size(); }
     // The screen's bottom-left corner in the window's framebuffer (GL pixels, y up).
     glm::ivec2 origin() const { return {box_.x, box_.glBottom(drawable_.y)}; }
+    // Hands the frame to the driver (read back first while the screen is kept).
     void Present(GlState& state);
+    // Swaps the frame presented last, if any; before the next frame's first command.
+    void SwapPending();
 
     // Whether each presented frame is read back for ReadScreen. Switching it off forgets the
     // frame read last, so that a picture taken later is never an old one.
@@ -54,6 +61,7 @@ private:
     LetterBox box_;
     glm::ivec2 drawable_{0, 0};
     bool kept_ = true;
+    bool pending_ = false;  // a presented frame waits for its swap
     std::vector<uint8_t> keptRows_;  // bottom-up, as GL reads them
     glm::ivec2 keptSize_{0, 0};
 };
