@@ -9,21 +9,29 @@ namespace engine {
 
 AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<float> samples)
     : name_(std::move(name)), channels_(channels == 2 ? 2 : 1), frequency_(std::max(1, frequency)),
-      frames_(samples.size() / size_t(channels == 2 ? 2 : 1)), samples_(std::move(samples)) {
+      frames_(samples.size() / size_t(channels == 2 ? 2 : 1)) {
     samples_.resize(frames_ * size_t(channels_));
+    for (size_t i = 0; i < samples_.size(); ++i)
+        samples_[i] = int16_t(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+}
+
+std::vector<float> AudioClip::samples() const {
+    std::vector<float> out(samples_.size());
+    for (size_t i = 0; i < out.size(); ++i) out[i] = float(samples_[i]) * kStep;
+    return out;
 }
 
 float AudioClip::Peak() const {
-    float peak = 0.0f;
-    for (float s : samples_) peak = std::max(peak, std::fabs(s));
-    return peak;
+    int peak = 0;
+    for (int16_t s : samples_) peak = std::max(peak, std::abs(int(s)));
+    return float(peak) * kStep;
 }
 
 float AudioClip::Rms() const {
     if (samples_.empty()) return 0.0f;
     double sum = 0.0;
-    for (float s : samples_) sum += double(s) * s;
-    return float(std::sqrt(sum / double(samples_.size())));
+    for (int16_t s : samples_) sum += double(s) * s;
+    return float(std::sqrt(sum / double(samples_.size())) * kStep);
 }
 
 namespace {

@@ -1,4 +1,5 @@
-// AudioClip: a sound kept in memory as float frames (-1..1), mono or stereo, at its own rate.
+// AudioClip: a sound kept in memory as 16-bit frames (read as -1..1), mono or stereo, at its own
+// rate: half the memory of float samples, and the game's sounds are 16-bit or less.
 //
 // Loaded from ".wav" files: PCM of 8, 16, 24 or 32-bit integers or 32-bit floats, one or two
 // channels, any sample rate (the extensible header form included). A damaged or unsupported file
@@ -26,11 +27,13 @@ public:
     int frequency() const { return frequency_; }     // frames per second
     size_t frames() const { return frames_; }        // samples per channel
     double length() const { return frequency_ > 0 ? double(frames_) / frequency_ : 0.0; }  // seconds
-    const std::vector<float>& samples() const { return samples_; }
+    // Every sample as -1..1 (a copy: the clip keeps 16 bits each).
+    std::vector<float> samples() const;
     // One channel of one frame; a mono clip answers the same for both channels.
     float Sample(size_t frame, int channel) const {
-        return samples_[frame * size_t(channels_) + size_t(channels_ == 2 ? channel : 0)];
+        return float(samples_[frame * size_t(channels_) + size_t(channels_ == 2 ? channel : 0)]) * kStep;
     }
+    static constexpr float kStep = 1.0f / 32767.0f;  // the value of one step of a sample
     // Largest absolute sample value, and the root mean square over all samples.
     float Peak() const;
     float Rms() const;
@@ -44,7 +47,7 @@ private:
     int channels_;
     int frequency_;
     size_t frames_;
-    std::vector<float> samples_;
+    std::vector<int16_t> samples_;
 };
 
 }  // namespace engine

@@ -534,6 +534,31 @@ TEST_F(GlRender, IdleRenderTexturesGiveTheirMemoryBackAndShownOnesKeepTheirPictu
     EXPECT_TRUE(Near(Draw(Frame({film, shown})).At(50, 50), {0, 0, 255}, 2)) << "filmed into again";
 }
 
+// A picture left undrawn gives its GL copy back and is uploaded again (decoded again) when it is
+// drawn once more; one drawn every frame stays.
+TEST_F(GlRender, IdlePicturesGiveTheirCopyBackAndShowAgainWhenDrawn) {
+    int decodes = 0;
+    auto idle = std::make_shared<Texture>();
+    idle->SetDeferredPixels(1, 1, [&decodes] {
+        ++decodes;
+        return std::vector<uint8_t>{0, 255, 0, 255};
+    });
+    auto busy = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 0, 0, 255});
+    CameraPass both = ScreenPass(), busyOnly = ScreenPass();
+    both.ui.push_back(Quad({0, 0}, {100, 100}, Color(1, 1, 1), idle.get()));
+    both.ui.push_back(Quad({200, 0}, {300, 100}, Color(1, 1, 1), busy.get()));
+    busyOnly.ui.push_back(both.ui[1]);
+    EXPECT_TRUE(Near(Draw(Frame({both})).At(50, 50), {0, 255, 0}, 2));
+    for (uint64_t i = 0; i < GlResources::kIdlePictureFrames - 5; ++i) device().Render(Frame({busyOnly}));
+    EXPECT_TRUE(Near(Draw(Frame({both})).At(50, 50), {0, 255, 0}, 2));
+    EXPECT_EQ(decodes, 1) << "not idle long enough: kept";
+    for (uint64_t i = 0; i < GlResources::kIdlePictureFrames + 2; ++i) device().Render(Frame({busyOnly}));
+    const Picture again = Draw(Frame({both}));
+    EXPECT_TRUE(Near(again.At(50, 50), {0, 255, 0}, 2)) << "uploaded again";
+    EXPECT_TRUE(Near(again.At(250, 50), {255, 0, 0}, 2)) << "drawn every frame: kept";
+    EXPECT_EQ(decodes, 2);
+}
+
 // The screen is drawn straight into the window between the bars. The offscreen video driver
 // keeps the drawing surface it was made with, so the window starts wide and is then narrowed
 // (a resize that stays inside that surface).

@@ -87,22 +87,21 @@ GlMeshPass::GlMeshPass() {
 
 GlMeshPass::~GlMeshPass() {
     glDeleteBuffers(1, &instanceVbo_);
-    for (auto& byProjectors : programs_)
-        for (auto& byPicture : byProjectors)
-            for (Program& p : byPicture)
-                if (p.id) glDeleteProgram(p.id);
+    for (auto& byPicture : programs_)
+        for (Program& p : byPicture)
+            if (p.id) glDeleteProgram(p.id);
 }
 
-GlMeshPass::Program GlMeshPass::MakeProgram(GlState& state, int lights, int projectors, bool textured) {
+GlMeshPass::Program GlMeshPass::MakeProgram(GlState& state, int projectors, bool textured) {
     Program p;
-    p.lights = lights;
     p.projectors = projectors;
-    p.id = BuildProgram("mesh", MeshVertexSource(lights, projectors, textured), MeshFragmentSource(projectors, textured));
+    p.id = BuildProgram("mesh", MeshVertexSource(projectors, textured), MeshFragmentSource(projectors, textured));
     if (!p.id) throw std::runtime_error("the mesh shaders do not build (see the log)");
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.viewProjection = at("u_viewProjection");
     p.opaque = at("u_opaque");
     p.lit = at("u_lit");
+    p.lightCount = at("u_lightCount");
     p.ambient = at("u_ambient");
     p.cameraPosition = at("u_cameraPosition");
     p.lightVector = at("u_lightVector");
@@ -117,11 +116,11 @@ GlMeshPass::Program GlMeshPass::MakeProgram(GlState& state, int lights, int proj
     return p;
 }
 
-GlMeshPass::Program* GlMeshPass::ProgramFor(GlState& state, int lights, int projectors, bool textured) {
-    Program& p = programs_[lights][projectors][textured];
+GlMeshPass::Program* GlMeshPass::ProgramFor(GlState& state, int projectors, bool textured) {
+    Program& p = programs_[projectors][textured];
     if (!p.id && !p.failed) {
         try {
-            p = MakeProgram(state, lights, projectors, textured);
+            p = MakeProgram(state, projectors, textured);
         } catch (const std::exception&) {
             p.failed = true;  // logged by BuildProgram; its meshes are not drawn
         }
@@ -132,7 +131,7 @@ GlMeshPass::Program* GlMeshPass::ProgramFor(GlState& state, int lights, int proj
 // Sets the program's uniforms for the camera; its projector slots take the camera's projectors
 // named in `projectorMask`, in their order.
 void GlMeshPass::Prepare(const Program& p, const CameraPass& pass, const glm::mat4& viewProjection, unsigned projectorMask,
-                         GlFrame& frame) {
+                         int lights, GlFrame& frame) {
     frame.state.UseProgram(p.id);
     glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     const int projectors = p.projectors;
@@ -153,7 +152,7 @@ void GlMeshPass::Prepare(const Program& p, const CameraPass& pass, const glm::ma
     }
     glUniform3f(p.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
     glUniform3f(p.cameraPosition, pass.cameraPosition.x, pass.cameraPosition.y, pass.cameraPosition.z);
-    const int lights = p.lights;
+    glUniform1i(p.lightCount, lights);
     glm::vec4 vectors[kMaxLights], colours[kMaxLights];
     for (int i = 0; i < lights; ++i) {
         const LightDraw& l = pass.lights[size_t(i)];
@@ -317,7 +316,7 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
     // Draws a group with the program for the given projectors (not at all if it does not build).
     GlPixelCounter* const pixels = frame.pixels;
     auto drawGroup = [&](const Group& g, unsigned projectorMask, bool count = true) {
-        Program* p = ProgramFor(frame.state, lights, CountOf(projectorMask), g.texture != 0);
+        Program* p = ProgramFor(frame.state, CountOf(projectorMask), g.texture != 0);
         if (!p) return;
         auto* last = std::find_if(prepared, prepared + preparedCount, [&](const auto& e) { return e.first == p; });
         if (last == prepared + preparedCount) {
@@ -325,7 +324,7 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
             *last = {p, ~projectorMask};
         }
         if (last->second != projectorMask) {
-            Prepare(*p, pass, viewProjection, projectorMask, frame);
+            Prepare(*p, pass, viewProjection, projectorMask, lights, frame);
             last->second = projectorMask;
         }
         frame.state.UseProgram(p->id);

@@ -40,8 +40,8 @@ private:
     struct Program {
         GLuint id = 0;
         bool failed = false;
-        int lights = 0, projectors = 0;
-        GLint viewProjection = -1, opaque = -1, lit = -1;
+        int projectors = 0;
+        GLint viewProjection = -1, opaque = -1, lit = -1, lightCount = -1;
         GLint ambient = -1, cameraPosition = -1, lightVector = -1, lightColor = -1;
         GLint projectorMatrix = -1, projectorColor = -1, projectorDirection = -1;
     };
@@ -70,16 +70,17 @@ private:
         unsigned projectors;  // as in Group
     };
 
-    static Program MakeProgram(GlState& state, int lights, int projectors, bool textured);
-    Program* ProgramFor(GlState& state, int lights, int projectors, bool textured);
-    void Prepare(const Program& p, const CameraPass& pass, const glm::mat4& viewProjection, unsigned projectors, GlFrame& frame);
+    static Program MakeProgram(GlState& state, int projectors, bool textured);
+    Program* ProgramFor(GlState& state, int projectors, bool textured);
+    void Prepare(const Program& p, const CameraPass& pass, const glm::mat4& viewProjection, unsigned projectors, int lights,
+                 GlFrame& frame);
     void PointInstances(int first);
     bool SmallFootprint(const CameraPass& pass, unsigned mask, const glm::ivec4& viewport, glm::ivec4& rect);
     void AddInstance(const Entry& e, bool isTransparent, GlResources& resources);
 
-    // [lights][projectors][textured], each built when first needed; lit and unlit meshes share
-    // them (u_lit says which).
-    Program programs_[gl::kMaxLights + 1][gl::kMaxProjectors + 1][2];
+    // [projectors][textured], each built when first needed; lit and unlit meshes and any number
+    // of lights share them (u_lit and u_lightCount say which).
+    Program programs_[gl::kMaxProjectors + 1][2];
     GLuint instanceVbo_ = 0;
     Material defaultMaterial_;
     bool warnedLights_ = false, warnedProjectors_ = false;

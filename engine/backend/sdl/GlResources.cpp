@@ -82,7 +82,29 @@ void GlResources::BeginFrame() {
     ++frame_;
     CollectGarbage();
     FreeIdleTargets();
+    FreeIdlePictures();
 }
+
+void GlResources::FreeIdlePictures() {
+    bool freed = false;
+    for (size_t i = 0; i < pictures_.size();) {
+        std::shared_ptr<GlTexture> t = pictures_[i].lock();
+        if (!t || !t->texture) {  // gone, or freed already (it signs in again when uploaded)
+            pictures_[i] = std::move(pictures_.back());
+            pictures_.pop_back();
+            continue;
+        }
+        if (frame_ - t->lastUsed > kIdlePictureFrames) {
+            glDeleteTextures(1, &t->texture);
+            t->texture = 0;
+            t->version = 0;  // uploaded again when next drawn
+            freed = true;
+        }
+        ++i;
+    }
+    if (freed) state_.Forget();
+}
+
 
 void GlResources::FreeIdleTargets() {
     bool freed = false;
@@ -124,8 +146,9 @@ GLuint GlResources::TextureFor(const Texture* t, bool mipmaps) {
     const int w = t->width(), h = t->height();
     auto data = std::static_pointer_cast<GlTexture>(t->deviceData);
     // Up to date: the pixels are not asked for, as they may have been freed after the upload.
-    if (data && data->owner == garbage_ && data->version == t->version() && data->width == w && data->height == h &&
-        data->linear == t->filterLinear && data->repeat == t->repeat) {
+    if (data && data->owner == garbage_ && data->texture && data->version == t->version() && data->width == w &&
+        data->height == h && data->linear == t->filterLinear && data->repeat == t->repeat) {
+        data->lastUsed = frame_;
         if (mipmaps && t->filterLinear && !data->mipmapped) {  // shown flat first, now on a surface
             state_.BindTexture(0, data->texture);
             glGenerateMipmap(GL_TEXTURE_2D);
@@ -142,9 +165,13 @@ GLuint GlResources::TextureFor(const Texture* t, bool mipmaps) {
     if (!data || data->owner != garbage_) {
         data = std::make_shared<GlTexture>();
         data->owner = garbage_;
-        glGenTextures(1, &data->texture);
         t->deviceData = data;
     }
+    if (!data->texture) {
+        glGenTextures(1, &data->texture);
+        pictures_.push_back(data);
+    }
+    data->lastUsed = frame_;
     state_.BindTexture(0, data->texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, FlipRows(t->pixels().data(), w, h, 4));
     const bool mipmapped = mipmaps && t->filterLinear;

@@ -6,6 +6,9 @@
 // once the device is gone, its context took them along. A texture without pixels draws white.
 // A render texture nobody drew into or sampled for kIdleFrames frames gives its GL memory back
 // (a colour picture and a depth buffer the size of the screen); used again, it starts cleared.
+// A picture nobody drew for kIdlePictureFrames frames gives its GL copy back too (the street's
+// while a level is played, the splash's for good); drawn again, it is uploaded again from its
+// pixels (a picture from a file decodes them again: a few milliseconds as a screen comes back).
 // Private to engine/backend/sdl.
 #pragma once
 
@@ -38,7 +41,7 @@ struct GlTexture {
     uint32_t version = 0;
     int width = 0, height = 0;
     bool linear = true, repeat = false, mipmapped = false;
-    uint64_t lastUsed = 0;  // render textures: the frame that last drew into or sampled it
+    uint64_t lastUsed = 0;  // the frame that last drew it (render textures: drew into or sampled it)
     ~GlTexture();
 };
 
@@ -66,6 +69,7 @@ public:
     void BeginFrame();
     void CollectGarbage();
     static constexpr uint64_t kIdleFrames = 90;
+    static constexpr uint64_t kIdlePictureFrames = 300;
     GLuint white() const { return white_; }  // a 1x1 white texture
     // The texture's GL name (white when absent or broken); a render texture's picture too.
     // `mipmaps`: for surfaces, seen from afar; canvas pictures, drawn near their own size, go
@@ -82,6 +86,7 @@ public:
 private:
     void WarnOnce(const void* what, const std::string& message);
     void FreeIdleTargets();
+    void FreeIdlePictures();
 
     GlState& state_;
     std::shared_ptr<Garbage> garbage_ = std::make_shared<Garbage>();
@@ -90,6 +95,7 @@ private:
     std::unordered_set<const void*> warned_;
     uint64_t frame_ = 0;
     std::vector<std::weak_ptr<GlTexture>> targets_;
+    std::vector<std::weak_ptr<GlTexture>> pictures_;
 };
 
 }  // namespace engine

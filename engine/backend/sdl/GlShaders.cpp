@@ -9,24 +9,26 @@
 namespace engine::gl {
 
 namespace {
-std::string Defines(int lights, int projectors, bool textured) {
-    return "#define LIGHTS " + std::to_string(std::max(lights, 0)) + "\n#define PROJECTORS " + std::to_string(projectors) +
+std::string Defines(int projectors, bool textured) {
+    return "#define MAX_LIGHTS " + std::to_string(kMaxLights) + "\n#define PROJECTORS " + std::to_string(projectors) +
            "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
 }
 }  // namespace
 
-std::string MeshVertexSource(int lights, int projectors, bool textured) {
+std::string MeshVertexSource(int projectors, bool textured) {
     // Per-instance attributes: draws of one mesh with one texture go out as one instanced call.
     // Lighting is worked out per vertex and interpolated: on a software rasteriser the pixels
     // are what costs, and the game's faceted, softly lit shapes look the same. Projector
     // coordinates are linear in the world position, so they are computed here too.
-    // Light and projector counts are compiled in (a variant per count): a software rasteriser
-    // runs both sides of a branch and every turn of an unrolled loop, so work switched off by a
-    // uniform would still cost. Lit or not is a uniform: per vertex, that costs nothing.
+    // The projector count is compiled in (a variant per count): a software rasteriser runs both
+    // sides of a branch and every turn of an unrolled loop, and projectors tint every pixel. The
+    // light count and lit or not are uniforms: per vertex they cost next to nothing, and one
+    // program serves cameras with any number of lights (each program holds about a megabyte of
+    // the driver's memory).
     // Without a picture a surface's colour is the same over each triangle, so its lit colour is
     // worked out here whole and the pixels only interpolate it: the same sums (interpolation is
     // linear), one varying instead of two and no arithmetic per pixel.
-    return std::string(kGlslVersion) + Defines(lights, projectors, textured) + R"(
+    return std::string(kGlslVersion) + Defines(projectors, textured) + R"(
 precision highp float;
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -43,11 +45,10 @@ layout(location = 11) in float i_gloss;
 uniform mat4 u_viewProjection;
 uniform float u_lit;  // 1: lit, 0: the plain colour
 uniform vec3 u_ambient;
-#if LIGHTS > 0
+uniform int u_lightCount;  // at most MAX_LIGHTS
 uniform vec3 u_cameraPosition;
-uniform vec4 u_lightVector[LIGHTS];  // xyz: towards the light (w 0) or its position (w 1)
-uniform vec4 u_lightColor[LIGHTS];   // rgb: colour x intensity, a: range (huge for the sun)
-#endif
+uniform vec4 u_lightVector[MAX_LIGHTS];  // xyz: towards the light (w 0) or its position (w 1)
+uniform vec4 u_lightColor[MAX_LIGHTS];   // rgb: colour x intensity, a: range (huge for the sun)
 #if PROJECTORS > 0
 uniform mat4 u_projectorMatrix[PROJECTORS];
 out vec4 v_projector[PROJECTORS];
@@ -72,10 +73,9 @@ void main() {
     v_color = i_color;
     vec3 diffuse = u_ambient;
     vec3 specular = vec3(0.0);
-#if LIGHTS > 0
     vec3 toEye = normalize(u_cameraPosition - world.xyz);
     float shininess = mix(8.0, 96.0, clamp(i_gloss, 0.0, 1.0));
-    for (int i = 0; i < LIGHTS; ++i) {
+    for (int i = 0; i < u_lightCount; ++i) {
         // One formula for both kinds: a directional light's w is 0, so d is its direction.
         vec3 d = u_lightVector[i].xyz - world.xyz * u_lightVector[i].w;
         float dist = length(d);
@@ -90,7 +90,6 @@ void main() {
         float highlight = x / (shininess - shininess * x + x);
         specular += u_lightColor[i].rgb * (highlight * 0.25 * i_gloss * fade * step(0.0, ndl));
     }
-#endif
     // Unlit: exactly 1 and 0, so that the sum leaves the colour as it is.
     diffuse = u_lit > 0.5 ? diffuse : vec3(1.0);
     specular = u_lit > 0.5 ? specular : vec3(0.0);
@@ -110,7 +109,7 @@ void main() {
 }
 
 std::string MeshFragmentSource(int projectors, bool textured) {
-    std::string s = std::string(kGlslVersion) + Defines(0, projectors, textured);
+    std::string s = std::string(kGlslVersion) + Defines(projectors, textured);
     s += R"(
 precision highp float;
 in vec3 v_normal;

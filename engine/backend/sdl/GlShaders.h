@@ -18,11 +18,11 @@ inline constexpr const char* kGlslVersion = "#version 330 core\n";
 inline constexpr int kMaxLights = 8;
 inline constexpr int kMaxProjectors = 4;
 
-// Mesh programs: one variant per number of lights (0..kMaxLights) and of projectors
-// (0..kMaxProjectors), with or without a picture. The uniform u_lit (1 or 0) picks lit drawing
+// Mesh programs: one variant per number of projectors (0..kMaxProjectors), with or without a
+// picture; the number of lights (0..kMaxLights) is the uniform u_lightCount. The uniform u_lit (1 or 0) picks lit drawing
 // (ambient, half-Lambert diffuse and a little specular) or the plain colour, per draw: lit and
 // unlit meshes share a program, and a mesh without a picture samples none.
-std::string MeshVertexSource(int lights, int projectors, bool textured);
+std::string MeshVertexSource(int projectors, bool textured);
 std::string MeshFragmentSource(int projectors, bool textured);
 // Canvas programs: pictures (texture x colour; a plain quad is the white texture x its colour)
 // or two-channel text (fill and outline coverage), which also draws plain quads among texts.

@@ -328,8 +328,8 @@ TEST_F(Mixing, RendersTheClipAtTheSourceVolumeThenSilence) {
     Frames(1);
     // 0.1 s of sound at 48 kHz is 4800 frames; the first 2400 are queued now.
     ASSERT_EQ(device.all.size(), 2u * 2400u);
-    EXPECT_NEAR(device.all[0], 0.25f, 1e-6f);
-    EXPECT_NEAR(device.all[2 * 2399 + 1], 0.25f, 1e-6f);
+    EXPECT_NEAR(device.all[0], 0.25f, AudioClip::kStep);
+    EXPECT_NEAR(device.all[2 * 2399 + 1], 0.25f, AudioClip::kStep);
     PlayedFrames(12);
     EXPECT_FALSE(s.isPlaying());
     size_t nonSilent = size_t(std::count_if(device.all.begin(), device.all.end(), [](float v) { return v != 0.0f; }));
@@ -377,7 +377,7 @@ TEST_F(Mixing, MutedEverythingIsSilentAfterOneFadeAndTheVoicesGoOn) {
     audio().SetMuted(false);
     PlayedFrames(1);
     EXPECT_NEAR(device.last.front(), 0.0f, 0.01f);
-    EXPECT_NEAR(device.last.back(), 0.5f, 1e-6f);
+    EXPECT_NEAR(device.last.back(), 0.5f, AudioClip::kStep);
     EXPECT_GT(music.time(), at) << "the music goes on from where it had got to";
 }
 
@@ -391,8 +391,8 @@ TEST_F(Mixing, StereoClipsKeepTheirSides) {
     s.clip = std::make_shared<AudioClip>("lr", 2, 1000, lr);
     s.Play();
     Frames(1);
-    EXPECT_NEAR(device.all[0], 0.3f, 1e-6f);
-    EXPECT_NEAR(device.all[1], -0.6f, 1e-6f);
+    EXPECT_NEAR(device.all[0], 0.3f, AudioClip::kStep);
+    EXPECT_NEAR(device.all[1], -0.6f, AudioClip::kStep);
 }
 
 }  // namespace

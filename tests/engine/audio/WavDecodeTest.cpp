@@ -53,14 +53,15 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"pcm8_stereo", {1, 8, 2, 11025}, 1.0f / 100},
                       FormatCase{"pcm16_mono", {1, 16, 1, 22050}, 1e-4f},
                       FormatCase{"pcm16_stereo", {1, 16, 2, 44100}, 1e-4f},
-                      FormatCase{"pcm24_mono", {1, 24, 1, 48000}, 1e-6f},
-                      FormatCase{"pcm24_stereo", {1, 24, 2, 96000}, 1e-6f},
-                      FormatCase{"pcm32_mono", {1, 32, 1, 44100}, 1e-6f},
-                      FormatCase{"pcm32_stereo", {1, 32, 2, 32000}, 1e-6f},
-                      FormatCase{"float32_mono", {3, 32, 1, 44100}, 0.0f},
-                      FormatCase{"float32_stereo", {3, 32, 2, 48000}, 0.0f},
+                      // Finer formats are kept at 16 bits: within half a step of it.
+                      FormatCase{"pcm24_mono", {1, 24, 1, 48000}, AudioClip::kStep / 2},
+                      FormatCase{"pcm24_stereo", {1, 24, 2, 96000}, AudioClip::kStep / 2},
+                      FormatCase{"pcm32_mono", {1, 32, 1, 44100}, AudioClip::kStep / 2},
+                      FormatCase{"pcm32_stereo", {1, 32, 2, 32000}, AudioClip::kStep / 2},
+                      FormatCase{"float32_mono", {3, 32, 1, 44100}, AudioClip::kStep / 2},
+                      FormatCase{"float32_stereo", {3, 32, 2, 48000}, AudioClip::kStep / 2},
                       FormatCase{"extensible_pcm16_stereo", {1, 16, 2, 44100, true}, 1e-4f},
-                      FormatCase{"extensible_float_mono", {3, 32, 1, 22050, true}, 0.0f},
+                      FormatCase{"extensible_float_mono", {3, 32, 1, 22050, true}, AudioClip::kStep / 2},
                       FormatCase{"odd_chunk_before_data", {1, 16, 1, 22050, false, kOddChunk}, 1e-4f}),
     [](const ::testing::TestParamInfo<FormatCase>& i) { return std::string(i.param.name); });
 
@@ -110,8 +111,8 @@ TEST(WavClip, PeakAndRmsDescribeTheSignal) {
     std::vector<float> square;
     for (int i = 0; i < 1000; ++i) square.push_back(i % 2 ? 0.5f : -0.5f);
     AudioClip clip("square", 1, 1000, square);
-    EXPECT_FLOAT_EQ(clip.Peak(), 0.5f);
-    EXPECT_NEAR(clip.Rms(), 0.5f, 1e-6f);
+    EXPECT_NEAR(clip.Peak(), 0.5f, AudioClip::kStep);
+    EXPECT_NEAR(clip.Rms(), 0.5f, AudioClip::kStep);
     EXPECT_DOUBLE_EQ(clip.length(), 1.0);
 }
 
