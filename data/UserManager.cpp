@@ -12,6 +12,12 @@
 
 namespace Quillon::Core {
 
+namespace {
+// What the player is told (once, over the game) when the record cannot be kept as it was.
+constexpr const char* kCannotSave = "进度无法保存";
+constexpr const char* kStartedAfresh = "存档损坏，已从头开始，损坏的存档已保留";
+}  // namespace
+
 UPlayer& UserManager::Owner() {
     if (!mSelf) throw std::logic_error("the player record is not loaded yet (UserManager::Startup has not run)");
     return *mSelf;
@@ -37,6 +43,7 @@ void UserManager::LoadUserData() {
         engine::log::Error("player record " + path + " cannot be read (" + e.what() +
                            "); playing on with a new player in memory; the file is left as it is and "
                            "nothing is saved to it in this run");
+        engine().platform().TellPlayer(kCannotSave);
         CreateDefaultUser();
         return;
     }
@@ -75,6 +82,9 @@ void UserManager::LoadUserData() {
                                     : "keeping the members that read correctly, the rest from a new player"));
     if (!nothingRead)
         for (const std::string& fault : read.damage) engine::log::Warning("player record " + path + ": " + fault);
+    // Salvaged or not, a record that no longer holds the player's level starts them afresh.
+    if (nothingRead || read.player.Level == NewPlayer().Level) engine().platform().TellPlayer(kStartedAfresh);
+    if (mLeaveFileAlone) engine().platform().TellPlayer(kCannotSave);
     mSelf = std::move(read.player);
     MaybeChanged();
 }
@@ -97,6 +107,8 @@ void UserManager::MaybeChanged() {
         engine().platform().CommitStorage();
     } catch (const std::exception& e) {
         engine::log::Error("player record not saved to " + path + ": " + e.what());
+        if (!mToldCannotSave) engine().platform().TellPlayer(kCannotSave);
+        mToldCannotSave = true;
     }
 }
 

@@ -8,7 +8,9 @@
 // correctly, the rest from a new player, each replaced member logged. A file that cannot be read
 // at all (no permission, an I/O error, not a regular file) is not damage: it is logged, a new
 // player plays on in memory, and the file is neither renamed nor written over for the rest of
-// the run. A save that fails is logged; the record in memory stays as it is.
+// the run. A save that fails is logged; the record in memory stays as it is. The player is told
+// (engine::Platform::TellPlayer) when a damaged record leaves them at the first level, and when
+// the progress cannot be saved.
 #pragma once
 
 #include <optional>
@@ -58,6 +60,7 @@ private:
     std::optional<UPlayer> mSelf;
     BeforeReplaceHook mBeforeReplace;
     bool mLeaveFileAlone = false;
+    bool mToldCannotSave = false;
 };
 
 }  // namespace Quillon::Core

@@ -61,6 +61,11 @@ const std::string& Platform::deviceUniqueIdentifier() const {
     return deviceId_;
 }
 
+void Platform::TellPlayer(const std::string& text) {
+    log::Info("for the player: " + text);
+    if (noticeHandler_) noticeHandler_(text);
+}
+
 void Platform::PlayMediumImpact() {
     if (!haptics_) return;
     ++impacts_;

@@ -69,6 +69,12 @@ public:
     void CommitStorage() { if (storageCommitHandler_) storageCommitHandler_(); }
     void SetStorageCommitHandler(std::function<void()> fn) { storageCommitHandler_ = std::move(fn); }
 
+    // A word for the player from outside the game's own screens, for what the game cannot say
+    // through its windows at the time (a record that could not be read at start, saves that do
+    // not last). A browser's page shows each text once over the game; elsewhere it is logged.
+    void TellPlayer(const std::string& text);
+    void SetPlayerNoticeHandler(std::function<void(const std::string&)> fn) { noticeHandler_ = std::move(fn); }
+
     // The phone's activity, or null on the desktop.
     PhoneActivity* currentActivity() const { return activity_.get(); }
     void SetActivity(std::unique_ptr<PhoneActivity> a) { activity_ = std::move(a); }
@@ -92,6 +98,7 @@ private:
     int impacts_ = 0;
     std::function<void()> hapticHandler_;
     std::function<void()> storageCommitHandler_;
+    std::function<void(const std::string&)> noticeHandler_;
     std::unique_ptr<PhoneActivity> activity_;
 };
 

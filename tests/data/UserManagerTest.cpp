@@ -148,6 +148,7 @@ TEST_F(Player, ADamagedSaveFileIsKeptLoggedAndANewPlayerStarts) {
         EXPECT_EQ(Read(copies[0]), c.text);
         EXPECT_NE(lines[0].find(copies[0]), std::string::npos) << "the log names the copy";
         EXPECT_EQ(Save()["Level"], 1);  // the new player is saved over it
+        EXPECT_EQ(engine::log::Matching("for the player: 存档损坏，已从头开始，损坏的存档已保留").size(), 1u) << "told once";
     }
 }
 
@@ -221,6 +222,8 @@ TEST_F(Player, ADamagedRecordKeepsTheMembersThatReadCorrectly) {
         EXPECT_EQ(Read(DamagedCopies()[0]), c.text);
         // What was salvaged is saved, and reads back as a sound record.
         EXPECT_EQ(Quillon::Core::ReadPlayerRecord(SaveText()), p);
+        // Told only where the level was lost (the player starts again from the first).
+        EXPECT_EQ(engine::log::Contains("for the player: 存档损坏，已从头开始，损坏的存档已保留"), p.Level == 1);
     }
 }
 
@@ -268,6 +271,7 @@ TEST_F(Player, ASaveThatCannotBeReadIsLeftAloneForTheWholeRun) {
         EXPECT_FALSE(fs::exists(SavePath() + ".tmp"));
         EXPECT_TRUE(DamagedCopies().empty());
         EXPECT_FALSE(engine::log::Contains("holds no valid record"));
+        EXPECT_EQ(engine::log::Matching("for the player: 进度无法保存").size(), 1u) << "told once";
     }
 }
 

@@ -61,6 +61,7 @@ EM_JS(void, BrowserVibrate, (int milliseconds), {
 // is under way is written after it, so the last save always reaches the storage. The storage
 // takes all changed files in one transaction: the record's replacement is whole or not there.
 EM_JS(void, BrowserCommitStorage, (), {
+    if (Module.stampshopStorageRefused) return;  // the page plays from memory (pre.js)
     var sync = Module.stampshopStorage || (Module.stampshopStorage = {busy: false, again: false});
     if (sync.busy) { sync.again = true; return; }
     sync.busy = true;
@@ -70,6 +71,11 @@ EM_JS(void, BrowserCommitStorage, (), {
         sync.busy = false;
         if (Module.onStorageCommitted) Module.onStorageCommitted(!err);
     });
+});
+
+// A word for the player, shown by the page over the game (index.html).
+EM_JS(void, PageNotice, (const char* text), {
+    if (Module.onNotice) Module.onNotice(UTF8ToString(text));
 });
 
 class BrowserActivity final : public PhoneActivity {
@@ -410,6 +416,7 @@ void SdlBackend::ConnectPage(Engine& engine) {
     impl_->engine = &engine;
     engine.platform().SetActivity(std::make_unique<BrowserActivity>());
     engine.platform().SetStorageCommitHandler([] { BrowserCommitStorage(); });
+    engine.platform().SetPlayerNoticeHandler([](const std::string& text) { PageNotice(text.c_str()); });
 }
 #endif
 

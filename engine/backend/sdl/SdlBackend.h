@@ -62,7 +62,8 @@ public:
 
 #ifdef __EMSCRIPTEN__
     // In a browser: the page going to the background pauses the engine at once, vibration goes
-    // to the browser's, and the data folder is written to the browser's storage after each save.
+    // to the browser's, the data folder is written to the browser's storage after each save, and
+    // the platform's words for the player go to the page.
     void ConnectPage(Engine& engine);
 #endif
 
