@@ -1,7 +1,8 @@
 # The browser build's page (included by app/CMakeLists.txt under emscripten): stampshop.js and
 # .wasm, stampshop.data with the packed assets (scripts/web/packassets.py) and the font cut down
-# to the game's characters (scripts/web/fontsubset.py), our own page and the automation scripts,
-# all in STAMPSHOP_WEB_SITE (the target stampshop_site).
+# to the game's characters (scripts/web/fontsubset.py), our own page with its icon, the bare
+# WebGL 2 page the browser's frame rate is measured against (bench/webgl_reference.html, as
+# reference.html) and the automation scripts, all in STAMPSHOP_WEB_SITE (the target stampshop_site).
 set(WEB_FONT_SOURCE "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH "The CJK font the page's font is cut from")
 set(WEB_FONT "${CMAKE_BINARY_DIR}/web/stampshop.ttf")
 set(WEB_ASSETS "${CMAKE_BINARY_DIR}/web/assets")
@@ -28,7 +29,7 @@ set_target_properties(stampshop PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY
                       LINK_DEPENDS "${CMAKE_SOURCE_DIR}/app/web/pre.js;${WEB_FONT};${WEB_ASSETS}/.packed")
 add_dependencies(stampshop stampshop_web_content)
 target_link_options(stampshop PRIVATE
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16MB
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   # SDL built from source does not bring the browser helpers its sound and callbacks use.
   # (the list is in a file: its names start with "$", which no shell or build tool leaves alone)
@@ -39,10 +40,21 @@ target_link_options(stampshop PRIVATE
   "SHELL:--exclude-file '*/.packed'"
   "SHELL:--preload-file ${WEB_FONT}@/fonts/stampshop.ttf")
 
+# The page's icon (/favicon.ico) is the app icon.
+set(WEB_FAVICON "${CMAKE_BINARY_DIR}/web/favicon.ico")
+set(WEB_APP_ICON "${CMAKE_SOURCE_DIR}/assets/Textures/Splash/app_icon.png")
+add_custom_command(OUTPUT ${WEB_FAVICON}
+  COMMAND ${WEB_PYTHON} ${CMAKE_SOURCE_DIR}/scripts/web/favicon.py ${WEB_APP_ICON} ${WEB_FAVICON}
+  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web/favicon.py ${WEB_APP_ICON}
+  COMMENT "The page's icon from the app icon")
+
 file(GLOB WEB_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scripts/automation/*.script ${CMAKE_SOURCE_DIR}/scripts/web/*.script)
 add_custom_target(stampshop_site ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${STAMPSHOP_WEB_SITE}/scripts
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/app/web/index.html ${STAMPSHOP_WEB_SITE}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_FAVICON} ${STAMPSHOP_WEB_SITE}/favicon.ico
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/bench/webgl_reference.html ${STAMPSHOP_WEB_SITE}/reference.html
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_SCRIPTS} ${STAMPSHOP_WEB_SITE}/scripts/
-  DEPENDS stampshop ${CMAKE_SOURCE_DIR}/app/web/index.html ${WEB_SCRIPTS}
+  DEPENDS stampshop ${CMAKE_SOURCE_DIR}/app/web/index.html ${WEB_FAVICON} ${CMAKE_SOURCE_DIR}/bench/webgl_reference.html
+          ${WEB_SCRIPTS}
   COMMENT "The page in ${STAMPSHOP_WEB_SITE}")

@@ -1,6 +1,8 @@
 // Before the game starts in the page: the data folder (/data) is the browser's persistent
 // storage, read back before main runs; the assets and the font are the packed ones; a script
-// named by the page is fetched and given to the game.
+// named by the page is fetched and given to the game. A browser that keeps no storage (none, or
+// refused: a private window, a blocked site) plays from a record in memory, and the page says
+// once that the progress cannot be saved.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   ENV.STAMPSHOP_DATA_DIR = "/data";
@@ -9,12 +11,27 @@ Module.preRun.push(function () {
 
   FS.mkdir("/shots");  // where a script's screenshots go (in memory; the test driver reads them)
   FS.mkdir("/data");
-  FS.mount(IDBFS, {}, "/data");
-  addRunDependency("stampshop-storage");
-  FS.syncfs(true, function (err) {
-    if (err) console.error("stampshop: the browser's storage could not be read (" + err + "); playing from a new record");
-    removeRunDependency("stampshop-storage");
-  });
+  var refused = function (why) {
+    console.error("stampshop: the browser's storage cannot be used (" + why + "); playing from a new record in memory");
+    Module.stampshopStorageRefused = true;
+    if (Module.onNotice) Module.onNotice("进度无法保存");
+  };
+  var storage = null;
+  try {
+    storage = typeof indexedDB !== "undefined" ? indexedDB : null;  // reading it may throw where it is refused
+  } catch (e) {
+    refused(e && e.name ? e.name : String(e));
+  }
+  if (!storage) {
+    if (!Module.stampshopStorageRefused) refused("this browser has no IndexedDB");
+  } else {
+    FS.mount(IDBFS, {}, "/data");
+    addRunDependency("stampshop-storage");
+    FS.syncfs(true, function (err) {
+      if (err) refused(String(err));
+      removeRunDependency("stampshop-storage");
+    });
+  }
 
   var name = Module.stampshopScript;
   if (name) {

@@ -2,6 +2,8 @@
 """Plays the browser build in headless Chromium, driven in real time over its DevTools protocol.
 
   browser.py SITE_DIR SCRIPT [SCRIPT...] [--shot-dir DIR] [--window 540x960] [--log-dir DIR]
+  browser.py SITE_DIR --page-checks [--shot-dir DIR]
+  browser.py SITE_DIR --phone-figures RUNS
 
 Each RUN is a script name: the page is (re)loaded with ?script=SCRIPT&seed=1, the game plays it,
 and the run passes when the game ends with status 0. Later runs load the page again in the same
@@ -10,6 +12,16 @@ browser profile, so what an earlier run saved must still be there. When the scri
 SHOT_DIR/NAME.png (--shot-dir). Each run prints the time to the first frame and the frame rate
 over the run; everything the game printed goes to LOG_DIR/browser-<n>.log (default: next to
 SITE_DIR). Exit status 0 when every run passed.
+
+--page-checks: the page's own parts, each in a fresh browser profile: the loader's look while the
+content downloads over a slow network (its label "加载中… N%"); failed starts (?seed=abc,
+?script=nonexistent) shown on the page; a browser whose storage is refused, and a damaged record,
+each said once while the game goes on; /favicon.ico the app icon.
+
+--phone-figures RUNS: a phone's screen (393x851 at a pixel ratio of 2.75, a 1080x2340 canvas):
+RUNS times, the bare WebGL 2 page (reference.html) and then the game's workshop with GO held
+(web_workshop_figures.script), each run's frame rates, their ratio and the game's WebAssembly
+memory, then the series (median, minimum, maximum) and the load.
 """
 import argparse
 import json
@@ -44,7 +56,7 @@ def serve(site):
 
 
 class Browser:
-    def __init__(self, profile, window):
+    def __init__(self, profile, window, ratio=1.0, mobile=False):
         self.port = free_port()
         chromium = shutil.which("chromium") or shutil.which("chromium-browser")
         if not chromium:
@@ -77,7 +89,10 @@ class Browser:
         self.send("Runtime.enable")
         self.send("Page.enable")
         # The page's size exactly, whatever the headless window's frame takes.
-        self.send("Emulation.setDeviceMetricsOverride", width=int(w), height=int(h), deviceScaleFactor=1, mobile=False)
+        self.send("Emulation.setDeviceMetricsOverride", width=int(w), height=int(h), deviceScaleFactor=ratio,
+                  mobile=mobile)
+        if mobile:
+            self.send("Emulation.setTouchEmulationEnabled", enabled=True)
 
     def close(self):
         try:
@@ -163,11 +178,14 @@ def play(browser, base, script, shot_dir, limit):
     # A script that marks a stretch with `log "web: NAME from"` / `log "web: NAME to"` gets
     # the frame rate of that stretch, counted in the page.
     begin = {m["text"][5:-5]: m for m in marks if m["text"].startswith("web: ") and m["text"].endswith(" from")}
+    state["rates"] = {}
     for m in marks:
         name = m["text"][5:-3] if m["text"].startswith("web: ") and m["text"].endswith(" to") else None
         if name in begin and m["ms"] > begin[name]["ms"]:
             rate = (m["frames"] - begin[name]["frames"]) * 1000.0 / (m["ms"] - begin[name]["ms"])
+            state["rates"][name] = rate
             print(f"browser: {script}: {name}: {rate:.1f} fps over {(m['ms'] - begin[name]['ms']) / 1000:.1f} s", flush=True)
+    state["wasm"] = browser.eval("window.stampshop ? stampshop.wasmPeakBytes : 0") or 0
     # Let the last save reach the browser's storage before the next load.
     for _ in range(40):
         if not browser.eval("Module.stampshopStorage && Module.stampshopStorage.busy"):
@@ -229,10 +247,170 @@ def phone(browser, base, limit):
     return problems, lines
 
 
+def wait_until(browser, expr, seconds):
+    end = time.time() + seconds
+    while time.time() < end:
+        browser.idle(0.2)
+        if browser.eval(expr):
+            return True
+    return False
+
+
+def series(values):
+    v = sorted(values)
+    mid = v[len(v) // 2] if len(v) % 2 else (v[len(v) // 2 - 1] + v[len(v) // 2]) / 2
+    return f"{mid:.3f} (min {v[0]:.3f}, max {v[-1]:.3f})"
+
+
+def fresh_browser(**kw):
+    profile = tempfile.mkdtemp(prefix="stampshop-browser-")
+    return Browser(profile, kw.pop("window", "540x960"), **kw), profile
+
+
+def page_checks(site, base, shot_dir):
+    """The page's own parts; returns a list of problems (empty: all held)."""
+    import urllib.request
+    problems = []
+
+    # The icon, and what a phone downloads before it can show a picture.
+    ico = urllib.request.urlopen(base + "/favicon.ico").read()
+    if not ico.startswith(b"\x00\x00\x01\x00") or b"\x89PNG" not in ico:
+        problems.append("/favicon.ico is not an icon holding the app icon's picture")
+    page = os.path.getsize(os.path.join(site, "index.html")) + os.path.getsize(os.path.join(site, "favicon.ico"))
+    print(f"browser: the page with its style and icon: {page} bytes (at most 50,000)", flush=True)
+    if page >= 50000:
+        problems.append(f"the page with its style and icon is {page} bytes, not under 50 KB")
+
+    def shot(browser, name):
+        if shot_dir:
+            os.makedirs(shot_dir, exist_ok=True)
+            browser.screenshot(os.path.join(shot_dir, name))
+
+    # The loader over a slow network: its own look at once, the percentage moving, then the game.
+    browser, profile = fresh_browser()
+    try:
+        browser.send("Network.enable")
+        browser.send("Network.emulateNetworkConditions", offline=False, latency=150,
+                     downloadThroughput=250 * 1024, uploadThroughput=64 * 1024)
+        browser.send("Page.navigate", url=f"{base}/?seed=1")
+        if not wait_until(browser, "window.stampshop && stampshop.loaderShown.some(t => /[1-9][0-9]?%$/.test(t))", 30):
+            problems.append("the loader showed no percentage between 0 and 100 while the content downloaded")
+        paint = browser.eval("(performance.getEntriesByName('first-contentful-paint')[0] || {}).startTime")
+        label = browser.eval("document.getElementById('label').textContent")
+        shown = browser.eval("!document.getElementById('loader').hidden")
+        shot(browser, "31-browser-loading.png")
+        print(f"browser: loader: first picture at {paint:.0f} ms over the slow network, then \"{label}\"" if paint
+              else "browser: loader: no first paint was reported", flush=True)
+        if not shown or not label.startswith("加载中…"):
+            problems.append(f"the loader did not show \"加载中…\" while loading (it showed {label!r})")
+        if not paint or paint > 1000:
+            problems.append(f"the loader's first picture came at {paint} ms, not within a second")
+        if not wait_until(browser, "stampshop.firstFrameMs !== null", 120):
+            problems.append("the game did not start over the slow network")
+        elif not browser.eval("document.getElementById('loader').hidden"):
+            problems.append("the loader stayed over the game's first frame")
+    finally:
+        browser.close()
+        shutil.rmtree(profile, ignore_errors=True)
+
+    # Starts that fail: said on the page in the game's look, not a black page.
+    browser, profile = fresh_browser()
+    try:
+        for query, name in (("seed=abc", "32-browser-cannot-start.png"), ("script=nonexistent", None)):
+            browser.send("Page.navigate", url=f"{base}/?{query}")
+            if not wait_until(browser, "window.stampshop && stampshop.ended", 60):
+                problems.append(f"?{query}: the run did not end")
+                continue
+            status = browser.eval("stampshop.status")
+            title = browser.eval("!document.getElementById('failed').hidden && "
+                                 "document.getElementById('failedTitle').textContent")
+            why = browser.eval("document.getElementById('failedWhy').textContent")
+            print(f"browser: ?{query}: status {status}, the page says {title!r} ({why.strip().splitlines()[0] if why else ''})",
+                  flush=True)
+            if status == 0 or title != "游戏无法启动":
+                problems.append(f"?{query}: ended with status {status} and the page showed {title!r}")
+            if name:
+                shot(browser, name)
+    finally:
+        browser.close()
+        shutil.rmtree(profile, ignore_errors=True)
+
+    # Storage refused (none at all, or reading it throws as a blocked site's does): the game goes
+    # on, and the page says so once.
+    for how, source in (("no IndexedDB", "Object.defineProperty(window, 'indexedDB', {value: undefined});"),
+                        ("IndexedDB refused", "Object.defineProperty(window, 'indexedDB', {get() { "
+                                              "throw new DOMException('refused', 'SecurityError'); }});")):
+        browser, profile = fresh_browser()
+        try:
+            browser.send("Page.addScriptToEvaluateOnNewDocument", source=source)
+            state, _, _, lines = play(browser, base, "web_smoke.script", None, 120)
+            notices = browser.eval("stampshop.notices")
+            print(f"browser: {how}: status {state['s']}, said {notices}", flush=True)
+            if state["s"] != 0 or notices != ["进度无法保存"]:
+                problems.append(f"{how}: the game ended with status {state['s']} and the page said {notices}")
+        finally:
+            browser.close()
+            shutil.rmtree(profile, ignore_errors=True)
+
+    # A damaged record: a new player starts, the damaged file is kept, and the page says so once.
+    browser, profile = fresh_browser()
+    try:
+        play(browser, base, "web_smoke.script", None, 120)
+        browser.eval("FS.writeFile('/data/player.dt', 'not a record'); window.synced = false; "
+                     "FS.syncfs(false, function () { window.synced = true; })")
+        wait_until(browser, "window.synced", 10)
+        browser.send("Page.navigate", url=f"{base}/?script=web_smoke.script&seed=1")
+        if wait_until(browser, "window.stampshop && stampshop.notices.length > 0", 60):
+            browser.idle(1.0)  # slid in
+            shot(browser, "33-browser-damaged-record.png")
+        wait_until(browser, "stampshop.ended", 60)
+        notices = browser.eval("stampshop.notices")
+        kept = browser.eval("FS.readdir('/data').filter(n => n.indexOf('player.dt.damaged-') === 0).length")
+        status = browser.eval("stampshop.status")
+        print(f"browser: a damaged record: status {status}, said {notices}, {kept} damaged copy kept", flush=True)
+        if status != 0 or notices != ["存档损坏，已从头开始，损坏的存档已保留"] or kept != 1:
+            problems.append(f"a damaged record: status {status}, the page said {notices}, {kept} copies kept")
+    finally:
+        browser.close()
+        shutil.rmtree(profile, ignore_errors=True)
+    return problems
+
+
+def phone_figures(base, runs):
+    """The workshop with GO held on a phone's screen against the bare WebGL 2 page, RUNS times."""
+    browser, profile = fresh_browser(window="393x851", ratio=2.75, mobile=True)
+    refs, games, ratios, wasm = [], [], [], []
+    try:
+        for n in range(1, runs + 1):
+            browser.send("Page.navigate", url=f"{base}/reference.html?frames=300&warm=30")
+            if not wait_until(browser, "window.reference", 120):
+                raise SystemExit("browser.py: the reference page drew no frames")
+            ref = browser.eval("JSON.stringify(window.reference)")
+            ref = json.loads(ref)
+            state, _, _, _ = play(browser, base, "web_workshop_figures.script", None, 180)
+            game = state.get("rates", {}).get("workshop")
+            if not game or state["s"] != 0:
+                raise SystemExit(f"browser.py: the workshop run ended with status {state['s']} and no figure")
+            refs.append(ref["fps"])
+            games.append(game)
+            ratios.append(game / ref["fps"])
+            wasm.append(state["wasm"] / 1e6)
+            print(f"browser: phone run {n}: reference {ref['fps']:.1f} fps at {ref['width']}x{ref['height']}, "
+                  f"workshop {game:.1f} fps, ratio {game / ref['fps']:.3f}, WebAssembly memory {state['wasm'] / 1e6:.1f} MB; "
+                  f"load {os.getloadavg()[0]:.2f}", flush=True)
+    finally:
+        browser.close()
+        shutil.rmtree(profile, ignore_errors=True)
+    print(f"browser: phone series: workshop with GO held {series(games)} fps, reference {series(refs)} fps, "
+          f"ratio {series(ratios)}, WebAssembly memory {series(wasm)} MB", flush=True)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("site")
-    ap.add_argument("scripts", nargs="+")
+    ap.add_argument("scripts", nargs="*")
+    ap.add_argument("--page-checks", action="store_true")
+    ap.add_argument("--phone-figures", type=int, default=0, metavar="RUNS")
     ap.add_argument("--shot-dir", default=None)
     ap.add_argument("--window", default="540x960")
     ap.add_argument("--limit", type=float, default=300.0, help="seconds per run at most")
@@ -241,6 +419,20 @@ def main():
     site = os.path.abspath(args.site)
     log_dir = args.log_dir or os.path.dirname(site)
     server, port = serve(site)
+    base = f"http://127.0.0.1:{port}"
+    if args.page_checks or args.phone_figures:
+        try:
+            if args.phone_figures:
+                phone_figures(base, args.phone_figures)
+                return 0
+            problems = page_checks(site, base, args.shot_dir)
+        finally:
+            server.shutdown()
+        for p in problems:
+            print("browser: page checks: FAILED: " + p, flush=True)
+        if not problems:
+            print("browser: page checks: passed (loader, failed starts, storage refused, damaged record, icon)", flush=True)
+        return 1 if problems else 0
     profile = tempfile.mkdtemp(prefix="stampshop-browser-")
     browser = Browser(profile, args.window)
     ok = True
@@ -267,7 +459,8 @@ def main():
             ok = ok and passed
             print(f"browser: {script}: {'passed' if passed else 'FAILED'} (status {state['s']}, "
                   f"first frame {first_ms:.0f} ms, {fps:.1f} fps, {state['n']} frames, "
-                  f"{state['c']} saves written to storage; log {log})" if first_ms is not None and fps else
+                  f"{state['c']} saves written to storage, WebAssembly memory {state['wasm'] / 1e6:.1f} MB at most; "
+                  f"log {log})" if first_ms is not None and fps else
                   f"browser: {script}: FAILED (no frame; log {log})", flush=True)
             if not passed:
                 for line in (lines + browser.console)[-25:]:

@@ -33,7 +33,8 @@ def compressed(path):
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
                       ".js": "text/javascript", ".data": "application/octet-stream",
-                      ".script": "text/plain; charset=utf-8", ".html": "text/html; charset=utf-8"}
+                      ".script": "text/plain; charset=utf-8", ".html": "text/html; charset=utf-8",
+                      ".ico": "image/x-icon"}
 
     def send_head(self):
         path = self.translate_path(self.path)

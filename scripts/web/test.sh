@@ -4,8 +4,11 @@
 # DevTools protocol — splash, level-enter screen, workshop, GO held through level 1 up to the
 # level-complete window, then a reload that must find the record (level 2), then GO held by a
 # finger (it must punch and vibrate) and the page sent to the background (the level pauses, the
-# record is written) — and checks that the download stays small. Prints the figures the README
-# quotes.
+# record is written) — and checks that the download stays small; then the page's own parts
+# (browser.py --page-checks: the loader's look over a slow network, failed starts said on the
+# page, storage refused and a damaged record said once, /favicon.ico) and, as figures only, the
+# workshop with GO held on a phone's screen against a bare WebGL 2 page of ours (browser.py
+# --phone-figures; PHONE_RUNS, default 3, 0 skips them). Prints the figures the README quotes.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 WEB="${WEB_BUILD_DIR:-$ROOT/build-web}"
@@ -30,7 +33,7 @@ echo "web test: the browser build took $(( $(date +%s) - start )) s"
 SITE="$WEB/site"
 # What a phone downloads: the page and the files it loads, each as a server compresses it.
 size=0
-for f in index.html stampshop.js stampshop.wasm stampshop.data; do
+for f in index.html favicon.ico stampshop.js stampshop.wasm stampshop.data; do
   size=$((size + $(gzip -9c "$SITE/$f" | wc -c)))
 done
 echo "web test: the page with everything it loads is $size bytes compressed (gzip -9), at most $MAX_DOWNLOAD"
@@ -41,3 +44,8 @@ fi
 
 /usr/bin/python3 "$ROOT/scripts/web/browser.py" "$SITE" web_level1.script web_record_kept.script web_phone.script \
   --shot-dir "$WEB/shots" --log-dir "$WEB"
+/usr/bin/python3 "$ROOT/scripts/web/browser.py" "$SITE" --page-checks --shot-dir "$WEB/shots"
+PHONE_RUNS="${PHONE_RUNS:-3}"
+if [ "$PHONE_RUNS" -gt 0 ]; then
+  /usr/bin/python3 "$ROOT/scripts/web/browser.py" "$SITE" --phone-figures "$PHONE_RUNS"
+fi
