@@ -5,6 +5,9 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -25,6 +28,13 @@ int Ended(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Large blocks (decoded pictures, the GL driver's shader builds) come from the system and go
+    // back to it when freed, instead of staying in the heap: the peak resident memory is 4 to 5 MB
+    // lower. A fixed threshold, since glibc's own moves up with every large block freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
     app::Options options;
     if (auto exit = app::ParseOptions(argc, argv, options)) return Ended(*exit);
     return Ended(app::RunGame(options));
