@@ -22,8 +22,9 @@ RenderQuality ChosenQuality(RenderQuality quality, glm::ivec2 screen) {
 float RenderScale(RenderQuality quality, glm::ivec2 screen) {
     if (ChosenQuality(quality, screen) == RenderQuality::Sharp) return 1.0f;
     const double pixels = double(std::max(screen.x, 1)) * double(std::max(screen.y, 1));
-    // The smallest whole divisor of the screen's sides that brings the 3D within its pixels.
-    const double divisor = std::max(1.0, std::ceil(std::sqrt(pixels / kSmoothPixels) - 1e-9));
+    // The smallest whole divisor of the screen's sides, 2 at least, that brings the 3D within
+    // its pixels.
+    const double divisor = std::max(2.0, std::ceil(std::sqrt(pixels / kSmoothPixels) - 1e-9));
     return float(1.0 / divisor);
 }
 

@@ -3,9 +3,10 @@
 // stretched once onto it, while the windows keep the screen's own pixels.
 //
 //   高清 (Sharp):  the screen's own pixels.
-//   流畅 (Smooth): at most kSmoothPixels pixels of 3D (a 540x960 screen's), at a whole fraction
-//                 of the screen (1, 1/2, 1/3 ...), so that each 3D pixel covers a whole square of
-//                 screen pixels and the stretch stays even.
+//   流畅 (Smooth): half the screen's pixels each way, or less where that is still more than
+//                 kSmoothPixels (a 540x960 screen's): always a whole fraction of the screen
+//                 (1/2, 1/3 ...), so that each 3D pixel covers a whole square of screen pixels
+//                 and the stretch stays even.
 //
 // The player picks one in the settings window (UPlayer::Quality, handed to RTCamera when the
 // window opens and at each switch); until then the screen's pixel count picks: Sharp up to kAutoSharpPixels, Smooth above, so that a phone's 1080x1920 screen

@@ -116,8 +116,9 @@ TEST_F(Presentation, RenderTextureCamerasRegisterMakeTexturesAndRefuseDuplicates
     EXPECT_EQ(&RTCamera::Get(RTCameraType::LevelEnter), &again);
 }
 
-// The render scale of the 3D areas: 高清 the screen's own pixels; 流畅 at most a 540x960 screen's,
-// at a whole fraction of the screen; until the player chooses, the screen's pixel count picks.
+// The render scale of the 3D areas: 高清 the screen's own pixels; 流畅 half of them each way, or
+// less to stay within a 540x960 screen's, always a whole fraction of the screen; until the player
+// chooses, the screen's pixel count picks.
 TEST(RenderQualityTest, TheScaleComesFromTheChoiceAndTheScreensPixels) {
     using Quillon::Core::RenderQuality;
     struct Case {
@@ -132,7 +133,7 @@ TEST(RenderQualityTest, TheScaleComesFromTheChoiceAndTheScreensPixels) {
         {RenderQuality::Auto, {720, 1280}, RenderQuality::Smooth, 0.5f},
         {RenderQuality::Auto, {1080, 1920}, RenderQuality::Smooth, 0.5f},   // a phone's pixels: a quarter
         {RenderQuality::Sharp, {1080, 1920}, RenderQuality::Sharp, 1.0f},
-        {RenderQuality::Smooth, {540, 960}, RenderQuality::Smooth, 1.0f},   // already within its pixels
+        {RenderQuality::Smooth, {540, 960}, RenderQuality::Smooth, 0.5f},   // half each way at least
         {RenderQuality::Smooth, {1440, 2560}, RenderQuality::Smooth, 1.0f / 3.0f},
         {RenderQuality::Smooth, {2160, 3840}, RenderQuality::Smooth, 0.25f},
         {RenderQuality::Auto, {0, 0}, RenderQuality::Sharp, 1.0f},          // no screen yet
@@ -162,6 +163,8 @@ TEST_F(Presentation, RenderTexturesOfTheirOwnFollowTheScreenAtTheQualitysScale) 
     Frames(1);
     EXPECT_EQ(size(workshop), glm::ivec2(540, 960));
     RTCamera::SetRenderQuality(RenderQuality::Smooth);
+    Frames(1);
+    EXPECT_EQ(size(workshop), glm::ivec2(270, 480));
     e().platform().SetScreenSize({2160, 3840});
     Frames(1);
     EXPECT_EQ(size(workshop), glm::ivec2(540, 960));
