@@ -294,6 +294,7 @@ int RunGame(const Options& o) {
     if (!config.assetRoots.empty()) config.assetRoots.push_back(STAMPSHOP_DEFAULT_ASSETS);
     config.seed = o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     config.logToFile = true;
+    config.oneGamePerDataDir = true;  // the game tells a second one on the same folder to stop
     auto e = std::make_unique<engine::Engine>(config);
     engine::RegisterEngineComponents();
     Quillon::RegisterGameComponents();

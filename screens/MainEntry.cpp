@@ -1,5 +1,7 @@
 #include "screens/MainEntry.h"
 
+#include <stdexcept>
+
 #include "core/CannotStart.h"
 #include "core/Const.h"
 #include "ui/LoadingProxy.h"
@@ -42,10 +44,15 @@ void MainEntry::OnStart() {
         platform.SetTargetFrameRate(Core::Const::NORMAL_FRAMERATE);
         platform.SetSleepTimeout(engine::SleepTimeout::NeverSleep);
         platform.SetRunInBackground(true);
-        Core::UIManager::Instance().Startup();
         // Left to the game to call, in this order: tables, the record (which reads the stage
         // table), the scene loader's hook (before the loading window's first scene load).
         try {
+            // Two games on one record would each write their own progress over the other's.
+            if (!platform.ownsDataDir())
+                throw std::runtime_error("another Stampshop is already playing on the data folder " + platform.dataDir() +
+                                         " (it holds " + platform.dataDirLock().file() +
+                                         "); this one stops without writing anything. Close the other one first.");
+            Core::UIManager::Instance().Startup();
             Core::TableManager::Instance().LoadTableData();
             Core::UserManager::Instance().Startup();
             Core::LoadSceneManager::Instance().Startup();
