@@ -14,6 +14,8 @@
 
 namespace Quillon::Core {
 
+UserManager* UserManager::Existing() { return detail::ServiceSlot<UserManager>().mInstance.get(); }
+
 UPlayer& UserManager::Owner() {
     if (!mSelf) throw std::logic_error("the player record is not loaded yet (UserManager::Startup has not run)");
     return *mSelf;

@@ -39,6 +39,9 @@ public:
     static constexpr const char* kSaveFileName = "/player.dt";
     static constexpr const char* kPreviousSuffix = ".previous";
 
+    // The record manager if one exists (never makes one).
+    static UserManager* Existing();
+
     // The record; throws std::logic_error before Startup() has run.
     UPlayer& Owner();
     bool HasOwner() const { return mSelf.has_value(); }

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "screens/SaveFailedNotice.h"
 #include "ui/LoadSceneManager.h"
 #include "ui/UIManager.h"
 
@@ -55,6 +56,7 @@ void MainEntry::OnStart() {
             Core::UIManager::Instance().Startup();
             Core::TableManager::Instance().LoadTableData();
             Core::UserManager::Instance().Startup();
+            SaveFailedNotice::Create();
             Core::LoadSceneManager::Instance().Startup();
         } catch (const std::exception& e) {
             // Without its tables or its record no screen of the game can work: the splash would
