@@ -28,6 +28,7 @@
 #include "engine/ui/Text.h"
 #include "app/GameComponents.h"
 #include "core/CannotStart.h"
+#include "screens/MainEntry.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Template.h"
@@ -333,7 +334,16 @@ int RunGame(const Options& o) {
     if (engine::RenderDevice* device = e->backend().renderDevice()) device->KeepScreen(wantPictures);
     if (o.headless) e->platform().SetScreenSize({o.windowWidth, o.windowHeight});
 
-    if (!e->scenes().LoadSceneNow(o.scene.empty() ? kFirstScene : o.scene)) return 1;
+    const std::string first = o.scene.empty() ? kFirstScene : o.scene;
+    if (!e->scenes().LoadSceneNow(first)) {
+        // A scene the command line names that is not there is the command's fault; a shipped one
+        // that does not load is the game's, said on its screen like any other broken content.
+        if (!e->scenes().Exists(first)) return 1;
+        Quillon::Core::ReportCannotStart("the scene \"" + first + "\" " + e->scenes().lastFailure());
+    } else if (first == kFirstScene && !engine::FindObjectOfType<Quillon::MainEntry>()) {
+        Quillon::Core::ReportCannotStart(std::string("the first scene \"") + kFirstScene +
+                                         "\" has no MainEntry, so nothing would start the game");
+    }
 
     auto run = std::make_unique<Run>(o, std::move(e), std::move(commands));
 #ifdef __EMSCRIPTEN__

@@ -200,9 +200,8 @@ std::string WritePlayerRecord(const UPlayer& p) {
 
 SalvagedRecord SalvagePlayerRecord(const std::string& text, const UPlayer& fresh, const RecordTables* tables) {
     if (text.size() > kMaxRecordBytes)
-        throw PlayerRecordError("the record is " + std::to_string(text.size()) +
-                                " bytes long, more than any record the game writes (" +
-                                std::to_string(kMaxRecordBytes) + ")");
+        throw PlayerRecordError("longer than any record the game writes (more than " +
+                                std::to_string(kMaxRecordBytes) + " bytes)");
     json document;
     std::vector<std::string> repeated;
     try {

@@ -60,7 +60,7 @@ void UserManager::LoadUserData() {
     }
     std::optional<std::string> text;
     try {
-        text = engine::ReadWholeFile(path);
+        text = engine::ReadWholeFile(path, kMaxRecordBytes);
     } catch (const std::exception& e) {
         // The progress may well be intact behind a passing fault: keep the file exactly as it is.
         mLeaveFileAlone = true;
@@ -122,7 +122,7 @@ bool UserManager::TakePrevious(const std::string& why) {
     const std::string current = "player record " + SavePath() + " " + why + "; ";
     std::optional<std::string> text;
     try {
-        text = engine::ReadWholeFile(previous);
+        text = engine::ReadWholeFile(previous, kMaxRecordBytes);
     } catch (const std::exception& e) {
         mPreviousUsed = "the previous record cannot be read either (" + std::string(e.what()) + ")";
         if (!why.empty()) engine::log::Warning(current + mPreviousUsed + "; starting a new player");

@@ -6,6 +6,7 @@
 #include "core/Const.h"
 #include "ui/LoadingProxy.h"
 #include "core/PlatformSdks.h"
+#include "data/TableChecks.h"
 #include "data/TableManager.h"
 #include "data/UserManager.h"
 #include "engine/core/Engine.h"
@@ -35,6 +36,13 @@ void OnSocialReady() {
 
 bool MainEntry::bInitSuccess() { return State().initSuccess; }
 
+const std::vector<std::string>& MainEntry::GameWindows() {
+    static const std::vector<std::string> windows = {"EntryWnd", "LevelEnterWnd", "SetUpWnd", "LobbyWnd",
+                                                     "WorkshopWnd", "HoldToPlayWnd", "LevelComWnd", "MapWnd",
+                                                     "StageWnd", "TipWnd", "QuitWnd"};
+    return windows;
+}
+
 void MainEntry::OnStart() {
     StartState& s = State();
     engine::Platform& platform = engine().platform();
@@ -53,8 +61,12 @@ void MainEntry::OnStart() {
                 throw std::runtime_error("another Stampshop is already playing on the data folder " + platform.dataDir() +
                                          " (it holds " + platform.dataDirLock().file() +
                                          "); this one stops without writing anything. Close the other one first.");
-            Core::UIManager::Instance().Startup();
+            Core::UIManager& ui = Core::UIManager::Instance();
+            ui.Startup();
+            // A window that cannot open later would leave the player with no screen at all.
+            for (const std::string& window : GameWindows()) ui.CheckLayout(window);
             Core::TableManager::Instance().LoadTableData();
+            Core::CheckTablesForPlay();
             Core::UserManager::Instance().Startup();
             SaveFailedNotice::Create();
             Core::LoadSceneManager::Instance().Startup();
@@ -66,6 +78,10 @@ void MainEntry::OnStart() {
         }
     }
     if (Core::CannotStartReason()) return;
+    if (!FPS) {
+        Core::ReportCannotStart("the first scene's MainEntry has no frame-rate overlay (its field \"FPS\" names no object)");
+        return;
+    }
     FPS->SetActive(false);
     engine::log::Info(std::string(SocialSdk::Name()) + " 初始化!");
     SocialSdk::Init(&OnSocialReady);

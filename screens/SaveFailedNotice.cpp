@@ -16,8 +16,11 @@
 namespace Quillon {
 
 void SaveFailedNotice::Create() {
-    auto layout = engine::Engine::Current().resources().Load<engine::Template>(kLayout);
+    engine::Resources& resources = engine::Engine::Current().resources();
+    engine::Resources::FaultWatch watch(resources);
+    auto layout = resources.Load<engine::Template>(kLayout);
     if (!layout) throw std::runtime_error(std::string("there is no layout ") + kLayout + " for the save notice");
+    if (!watch.faults().empty()) throw std::runtime_error(std::string(kLayout) + ": " + watch.faults().front());
     if (!layout->root().GetComponent<SaveFailedNotice>() || !layout->root().transform().Find(kPill))
         throw std::runtime_error(std::string(kLayout) + " must carry SaveFailedNotice on its root and a child \"" + kPill + "\"");
     engine::GameObject& notice = engine::Instantiate(*layout);

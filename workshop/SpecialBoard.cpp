@@ -9,6 +9,7 @@
 #include "data/UserManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Instantiate.h"
@@ -18,10 +19,22 @@
 
 namespace {
 
+// A board holds a handful of rewards and obstacles; a count far past that (a damaged model) would
+// only spend memory and time placing what no board has room for.
+void Bound(int& count, const char* what) {
+    if (count <= SpecialBoard::kMaxPlaced) return;
+    engine::log::Warning(std::string("a board's ") + what + " " + std::to_string(count) + " is more than " +
+                         std::to_string(SpecialBoard::kMaxPlaced) + "; " + std::to_string(SpecialBoard::kMaxPlaced) +
+                         " is used");
+    count = SpecialBoard::kMaxPlaced;
+}
+
 void VisitReward(engine::FieldVisitor& f, const char* name, Reward& set) {
-    f.Record(name, [&set](engine::FieldVisitor& r) {
+    f.Record(name, [&set, name](engine::FieldVisitor& r) {
         r.Int("MaxCount", set.MaxCount);
         r.Int("MinCount", set.MinCount);
+        Bound(set.MaxCount, (std::string(name) + ".MaxCount").c_str());
+        Bound(set.MinCount, (std::string(name) + ".MinCount").c_str());
         r.List("AllReward", set.AllReward);
         r.List("RewardCount", set.RewardCount);
     });
@@ -39,6 +52,8 @@ void SpecialBoard::VisitFields(engine::FieldVisitor& f) {
     f.Record("HiderVer", [this](engine::FieldVisitor& r) {
         r.Int("MaxCount", HiderVer.MaxCount);
         r.Int("MinCount", HiderVer.MinCount);
+        Bound(HiderVer.MaxCount, "HiderVer.MaxCount");
+        Bound(HiderVer.MinCount, "HiderVer.MinCount");
     });
     VisitReward(f, "RewardVer", RewardVer);
     VisitReward(f, "RewardVerA", RewardVerA);

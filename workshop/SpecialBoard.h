@@ -38,6 +38,9 @@ struct Hider {
 
 class SpecialBoard : public engine::Behaviour {
 public:
+    // The most rewards or obstacles a board's counts may ask for; more is read as this (logged).
+    static constexpr int kMaxPlaced = 50;
+
     Hider HiderVer;
     Reward RewardVer;   // for press heads of cube_type other than 1
     Reward RewardVerA;  // for press heads of cube_type 1

@@ -1,5 +1,6 @@
 #include "engine/platform/SafeFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -120,7 +121,7 @@ void ReplaceFileAtomically(const std::string& path, const std::string& text, con
     SyncFolder(path);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxBytes) {
     // Without O_NONBLOCK a pipe put in the file's place would hold the open (and the game) forever.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
@@ -139,8 +140,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     }
     std::string text;
     char buffer[1 << 16];
-    while (true) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    while (text.size() <= maxBytes) {
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, maxBytes + 1 - text.size()));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             const int error = errno;

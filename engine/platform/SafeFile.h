@@ -23,8 +23,9 @@ using BeforeReplaceHook = std::function<void(const std::string& tempPath)>;
 void ReplaceFileAtomically(const std::string& path, const std::string& text, const BeforeReplaceHook& hook = {});
 
 // The whole file, or nothing when it does not exist; throws when it exists but cannot be read
-// or is not a regular file (a folder, a pipe, a device).
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// or is not a regular file (a folder, a pipe, a device). At most maxBytes + 1 bytes are read, so
+// that a file too long for its reader is seen to be so without all of it in memory.
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxBytes = size_t(-1) - 1);
 
 // Replaces `keptPath` in one step with what `path` holds now (`text`, written out only where the
 // file system has no second names).
