@@ -98,6 +98,24 @@ std::string ErrorLines(const std::string& output) {
     return errors;
 }
 
+// The headless game on the data folder with the script, its output (both streams) to `out`.
+pid_t SpawnGame(const std::string& data, const std::string& seed, const std::string& script, const std::string& out) {
+    const std::vector<std::string> args = {STAMPSHOP_GAME, "--headless", "--data-dir", data, "--seed", seed,
+                                           "--script", script, "--log-level", "info"};
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, STAMPSHOP_GAME, &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    EXPECT_EQ(error, 0) << "cannot start " << STAMPSHOP_GAME << ": " << std::strerror(error);
+    return error == 0 ? pid : -1;
+}
+
 class KilledGame : public ::testing::Test {
 protected:
     KilledGame() {
@@ -112,22 +130,7 @@ protected:
 
     std::string Record() const { return data_.path() + "/player.dt"; }
 
-    pid_t Spawn() {
-        const std::vector<std::string> args = {STAMPSHOP_GAME, "--headless", "--data-dir", data_.path(), "--seed", "7",
-                                               "--script", script_, "--log-level", "info"};
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&files, 1, 2);
-        pid_t pid = -1;
-        const int error = posix_spawn(&pid, STAMPSHOP_GAME, &files, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&files);
-        EXPECT_EQ(error, 0) << "cannot start " << STAMPSHOP_GAME << ": " << std::strerror(error);
-        return error == 0 ? pid : -1;
-    }
+    pid_t Spawn() { return SpawnGame(data_.path(), "7", script_, out_); }
 
     // The record on disk, read strictly; fails the test when it is missing or not a whole record.
     std::optional<Quillon::Core::UPlayer> OnDisk(const std::string& when) {
@@ -270,24 +273,7 @@ protected:
     std::string Record() const { return data_.path() + "/player.dt"; }
     std::string Output(int game) const { return scratch_.path() + "/out" + std::to_string(game) + ".txt"; }
 
-    pid_t Spawn(int game) {
-        const std::string seed = std::to_string(game + 1);
-        const std::vector<std::string> args = {STAMPSHOP_GAME, "--headless", "--data-dir", data_.path(), "--seed", seed,
-                                               "--script", scripts_[game], "--log-level", "info"};
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        const std::string out = Output(game);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&files, 1, 2);
-        pid_t pid = -1;
-        const int error = posix_spawn(&pid, STAMPSHOP_GAME, &files, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&files);
-        EXPECT_EQ(error, 0) << "cannot start " << STAMPSHOP_GAME << ": " << std::strerror(error);
-        return error == 0 ? pid : -1;
-    }
+    pid_t Spawn(int game) { return SpawnGame(data_.path(), std::to_string(game + 1), scripts_[game], Output(game)); }
 
     static int Wins(const std::string& output) {
         int n = 0;
