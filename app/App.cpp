@@ -38,6 +38,18 @@
 #include <emscripten.h>
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+#define STAMPSHOP_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STAMPSHOP_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(STAMPSHOP_LEAK_CHECKED) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #ifdef STAMPSHOP_HAS_SDL
 #include "engine/backend/sdl/LetterBox.h"
 #include "engine/backend/sdl/Screenshot.h"
@@ -192,6 +204,24 @@ void ShowCannotStart(engine::Engine& e, const std::string& reason) {
     }
 }
 
+// The sanitizer build's leak checker looks at the end of the process, after the window has gone
+// and SDL has unloaded the GL driver; the driver's own allocations, which it keeps to the end by
+// design, then come from "<unknown module>" and slip past the suppressions that name its
+// modules (tests/sanitizer/lsan.supp). So every module loaded when a run ends stays mapped to the
+// end of the process. Our own leaks are reported as before.
+void KeepModulesForTheLeakCheck() {
+#if defined(STAMPSHOP_LEAK_CHECKED) && !defined(__EMSCRIPTEN__)
+    std::vector<std::string> modules;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name) static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &modules);
+    for (const std::string& module : modules) dlopen(module.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
 bool ScriptTakesPictures(const std::vector<ScriptCommand>& commands) {
     for (auto& c : commands)
         if (std::holds_alternative<script::Screenshot>(c.action)) return true;
@@ -242,6 +272,7 @@ public:
     }
 
     int Finish() {
+        KeepModulesForTheLeakCheck();
         e_->Quit();
         int status = 0;
         if (!o_.screenshot.empty()) {
