@@ -136,6 +136,15 @@ bool UserManager::TakePrevious(const std::string& why) {
     try {
         SalvagedRecord read = SalvagePlayerRecord(*text, NewPlayer(), tables ? &*tables : nullptr);
         for (const std::string& fault : read.damage) engine::log::Warning("previous record " + previous + ": " + fault);
+        // The next good save replaces it: what did not read stays in a copy.
+        if (!read.damage.empty()) {
+            try {
+                engine::log::Warning("previous record " + previous + ": kept a copy as " +
+                                     engine::KeepDamagedCopy(previous, *text));
+            } catch (const std::exception& copyError) {
+                engine::log::Warning("previous record " + previous + ": " + copyError.what());
+            }
+        }
         mSelf = std::move(read.player);
     } catch (const std::exception& e) {
         // It would become the copy of the next good save: keep it too.

@@ -534,6 +534,20 @@ TEST_F(PreviousRecord, WithBothUnreadableANewPlayerStartsAndBothAreKept) {
     EXPECT_EQ(kept, (std::vector<std::string>{"nor this", "not a record"}));
 }
 
+TEST_F(PreviousRecord, APreviousRecordWithADamagedMemberIsSalvagedAndKept) {
+    PlayToLevelSeven();
+    WriteSave("{\"Level\": ");
+    const std::string previous = Replaced(Read(Previous()), "\"Sound\": true", "\"Sound\": \"loud\"");
+    std::ofstream(Previous(), std::ios::trunc) << previous;
+    EXPECT_EQ(Start().Level, 7);
+    EXPECT_EQ(engine::log::Matching("previous record " + Previous() + ": member Sound must be true or false").size(), 1u);
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(dataDir()))
+        if (entry.path().filename().string().find(".damaged-") != std::string::npos) kept.push_back(Read(entry.path()));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{previous, "{\"Level\": "}));
+}
+
 // A damaged member is salvaged from player.dt itself; the previous record is for text that is
 // no record at all.
 TEST_F(PreviousRecord, ANumberTooLargeForAnyMemberInAnUnknownOneCostsNothing) {
