@@ -29,6 +29,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "press/DesktopKeys.h"
+#include "press/UI_LeaveLevel.h"
 #include "ui/BundleManager.h"
 #include "ui/LoadingProxy.h"
 #include "ui/LongPressOrClickEventTrigger.h"
@@ -118,6 +120,9 @@ void UI_Workshop::Init() {
     m_perfect = UIHelper::GetObject(root, "m_perfect");
     m_too_slow = UIHelper::GetObject(root, "m_too slow");
     m_View = UIHelper::GetRectTransform(root, "m_View");
+    m_PauseCard = UIHelper::GetObject(root, "m_PauseCard");
+    m_PauseCardTap = UIHelper::GetButton(root, "m_PauseCard/Card");
+    m_BtnResume = UIHelper::GetButton(root, "m_PauseCard/Card/m_BtnResume");
 }
 
 // --- Window hooks ----------------------------------------------------------------------------------
@@ -139,7 +144,9 @@ void UI_WorkshopLogic::SetInterestNotify() {
         CLIENT_NOTIFI_ID::WORKSHOP_PROGRESS_Show,   CLIENT_NOTIFI_ID::WORKSHOP_PROGRESS_Hide,
         CLIENT_NOTIFI_ID::WORKSHOP_RESETIMER,       CLIENT_NOTIFI_ID::WORKSHOP_TIMERCOME,
         CLIENT_NOTIFI_ID::WORKSHOP_GAME_OVER,       CLIENT_NOTIFI_ID::C_SCENE_LOAD_FINISHED,
-        CLIENT_NOTIFI_ID::LEVEL_CAN_CLICK};
+        CLIENT_NOTIFI_ID::LEVEL_CAN_CLICK,
+        // The board mover's refusal of a row step or turn: the window keeps the tap waiting.
+        CLIENT_NOTIFI_ID::WORKSHOP_DOTCAN_M0VE};
 }
 
 void UI_WorkshopLogic::Ready() {
@@ -167,6 +174,9 @@ void UI_WorkshopLogic::HandleNotification(const NotifyArgs& args) {
         case CLIENT_NOTIFI_ID::WORKSHOP_GAME_OVER: GameWin(); break;
         case CLIENT_NOTIFI_ID::WS_BRUSH_UPGRADE: SetBrushLevel(); break;
         case CLIENT_NOTIFI_ID::LEVEL_CAN_CLICK: UIHelper::SetActive(true, {m_move_btn}); break;
+        case CLIENT_NOTIFI_ID::WORKSHOP_DOTCAN_M0VE:
+            if (mAskingMove != BoardMove::None) mWaitingMove = mAskingMove;  // ours: it waits
+            break;
         default: break;  // registered, nothing to do
     }
 }
@@ -180,6 +190,8 @@ void UI_WorkshopLogic::OnInitEvent() {
     UIHelper::AddButtonClick(m_retbtn, [this] { OnReturnClick(); });
     UIHelper::AddButtonClick(m_rotebtn, [this] { OnRoteClick(); });
     UIHelper::AddSliderEvent(m_mSlider, [this](float value) { OnUpgradeClick(value); });
+    UIHelper::AddButtonClick(m_PauseCardTap, [this] { OnResumeClick(); });
+    UIHelper::AddButtonClick(m_BtnResume, [this] { OnResumeClick(); });
 }
 
 void UI_WorkshopLogic::OnInitContext() {
@@ -234,9 +246,11 @@ void UI_WorkshopLogic::OnStartClick() {
     engine::Time& time = engine().time();
     if (game_state == 1) {
         game_state = 0;
+        mScaleBeforePause = time.timeScale();
         time.SetTimeScale(0.0f);
         mPausedTime = true;
         SetStartBtn();
+        ShowPauseCard();
         return;
     }
     game_state = 1;
@@ -245,17 +259,49 @@ void UI_WorkshopLogic::OnStartClick() {
     SetStartBtn();
     if (eGameState == EGameState::None) ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_START_CAMERA);
     eGameState = EGameState::Run;
+    ShowPauseCard();
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_START_GAME);
+}
+
+void UI_WorkshopLogic::OnResumeClick() {
+    if (paused()) OnStartClick();
+}
+
+void UI_WorkshopLogic::ShowPauseCard() {
+    if (!m_PauseCard) return;
+    // A window over the paused level (a question, the settings) brings its own dimming.
+    const bool show = paused() && !PlayCovered();
+    if (m_PauseCard->activeSelf() == show) return;
+    m_PauseCard->SetActive(show);
+    if (!show) return;
+    // Over everything of the window but the two buttons a paused player may still want.
+    m_PauseCard->transform().SetAsLastSibling();
+    for (engine::Button* kept : {m_BtnReset, m_BtnStart})
+        if (kept) kept->transform().SetAsLastSibling();
+}
+
+bool UI_WorkshopLogic::PlayCovered() const {
+    if (UIManager::Instance().PlayCovered()) return true;
+    const DesktopKeys* keys = DesktopKeys::Current();
+    return keys && keys->helpShown();
 }
 
 void UI_WorkshopLogic::RestoreTime() {
     if (!mPausedTime) return;
     mPausedTime = false;
-    engine().time().SetTimeScale(1.0f);
+    engine().time().SetTimeScale(mScaleBeforePause);
     engine::log::Info("the workshop window leaves a paused level: time runs again");
 }
 
 void UI_WorkshopLogic::OnResetClick() {
+    if (eGameState == EGameState::Run) {
+        UIManager::Instance().OpenWndBy(UI_LeaveLevel::kWindowName);
+        return;
+    }
+    LeaveLevel();
+}
+
+void UI_WorkshopLogic::LeaveLevel() {
     RestoreTime();
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_CLOSE);
     LoadingProxy::Instance().EnterLobby();
@@ -268,17 +314,36 @@ void UI_WorkshopLogic::SetTimeCountdown() {
 
 // --- GO ------------------------------------------------------------------------------------------
 
+bool UI_WorkshopLogic::GoAccepted() {
+    const CommonData& shared = CommonData::Instance();
+    return shared.is_click && shared.is_click_go;  // not a blocked board, not mid-stroke
+}
+
 void UI_WorkshopLogic::OnGoLongPress() {
+    mGoHeld = true;
+    KeepGoHeld();
+}
+
+void UI_WorkshopLogic::KeepGoHeld() {
+    if (!mGoHeld) return;
     CommonData& shared = CommonData::Instance();
-    if (!shared.is_click || !shared.is_click_go) return;  // a blocked board, or mid-stroke
-    is_addsp = true;
+    // A finger on GO is a player at work: the idle hint must not open over it.
     shared.can_move = true;
+    if (!GoAccepted()) {
+        mGoEngaged = false;  // whatever refused GO may also have stopped the press
+        return;
+    }
+    if (mGoEngaged) return;
+    mGoEngaged = true;
+    is_addsp = true;
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_GAME_BEGIN);
     shared.is_handmousecube_move_left = true;
     UIManager::Instance().CloseWndBy("HoldToPlayWnd");
 }
 
 void UI_WorkshopLogic::OnGoLongPressExit() {
+    mGoHeld = false;
+    mGoEngaged = false;
     CommonData& shared = CommonData::Instance();
     if (const PStage* row = StageProxy::Instance().GetStageData()) {
         if (shared.stage_7_count >= row->max_hor - 1) {
@@ -293,8 +358,36 @@ void UI_WorkshopLogic::OnGoLongPressExit() {
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_GAME_STOP);
 }
 
-void UI_WorkshopLogic::OnReturnClick() { ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_VERTICAL_M0VE); }
-void UI_WorkshopLogic::OnRoteClick() { ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_TURN_M0VE); }
+void UI_WorkshopLogic::OnReturnClick() { AskBoardMove(BoardMove::Row); }
+void UI_WorkshopLogic::OnRoteClick() { AskBoardMove(BoardMove::Turn); }
+
+void UI_WorkshopLogic::AskBoardMove(BoardMove move) {
+    // The latest tap is the one that waits: at most one move is kept.
+    mWaitingMove = BoardMove::None;
+    mAskingMove = move;
+    // The board mover answers a refusal at once (WORKSHOP_DOTCAN_M0VE), which keeps the move.
+    ExNotify::Instance().SendNotification(move == BoardMove::Row ? CLIENT_NOTIFI_ID::WORKSHOP_VERTICAL_M0VE
+                                                                 : CLIENT_NOTIFI_ID::WORKSHOP_TURN_M0VE);
+    mAskingMove = BoardMove::None;
+    ShowWaitingMove();
+}
+
+void UI_WorkshopLogic::RunWaitingMove() {
+    if (mWaitingMove == BoardMove::None || paused() || !CommonData::Instance().IsCanMove) return;
+    AskBoardMove(mWaitingMove);
+}
+
+void UI_WorkshopLogic::ShowWaitingMove() {
+    // A waiting move's button stands out, a little larger and golden, until the move runs.
+    auto show = [](engine::Button* button, bool waiting) {
+        if (!button) return;
+        button->transform().SetLocalScale(glm::vec3(waiting ? kWaitingScale : 1.0f));
+        if (auto* image = button->gameObject().GetComponent<engine::Image>())
+            image->color = waiting ? engine::Color(1.0f, 0.87f, 0.42f, 1.0f) : engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    };
+    show(m_retbtn, mWaitingMove == BoardMove::Row);
+    show(m_rotebtn, mWaitingMove == BoardMove::Turn);
+}
 
 // --- Task count and speed ------------------------------------------------------------------------
 
@@ -487,9 +580,23 @@ void UI_WorkshopLogic::GameWin() {
 
 void UI_WorkshopLogic::OnFrame(float) {
     const engine::Input& in = engine().input();
-    if (in.GetKeyDown(kGoKey)) GoKeyDown();
-    if (in.GetKeyUp(kGoKey)) GoKeyUp();
+    if (in.GetKeyDown(kGoKey)) mGoKeyDown = true;
+    if (in.GetKeyUp(kGoKey)) {
+        mGoKeyDown = false;
+        GoKeyUp();
+    }
+    // The space bar held before GO could be pressed (GO not shown yet, something over it)
+    // presses it as soon as a finger could.
+    if (mGoKeyDown) GoKeyDown();
     if (in.GetKeyDown(kPauseKey)) PauseKey();
+    // Whatever lies over a running level pauses it; the player alone resumes it.
+    if (game_state == 1 && eGameState == EGameState::Run && PlayCovered()) {
+        engine::log::Info("the workshop is covered: the level is paused");
+        OnStartClick();
+    }
+    ShowPauseCard();
+    KeepGoHeld();
+    RunWaitingMove();
 }
 
 void UI_WorkshopLogic::GoKeyDown() {
@@ -516,12 +623,14 @@ void UI_WorkshopLogic::GoKeyUp() {
 }
 
 void UI_WorkshopLogic::PauseKey() {
-    if (!m_BtnStart) return;
-    engine::GameObject& button = m_BtnStart->gameObject();
+    // On a paused level the key is the card's tap; else the start/pause button's.
+    engine::Button* target = paused() && m_BtnResume && m_BtnResume->gameObject().activeInHierarchy() ? m_BtnResume : m_BtnStart;
+    if (!target) return;
+    engine::GameObject& button = target->gameObject();
     glm::vec2 at{0.0f};
     if (!Reachable(button, at)) return;
     engine::PointerEventData e = KeyPointer(button, at);
-    m_BtnStart->OnPointerClick(e);  // refused, as a click is, while the button is disabled
+    target->OnPointerClick(e);  // refused, as a click is, while the button is disabled
 }
 
 }  // namespace Quillon::UI

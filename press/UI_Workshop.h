@@ -4,6 +4,24 @@
 // the fall slot, drives the speed meter and the press level, and on WORKSHOP_GAME_OVER ends the
 // level as won. The window manager makes a fresh window for every level.
 //
+// GO is held, not pressed once: from the moment the hold passes its threshold until the release,
+// the window starts the press (WORKSHOP_GAME_BEGIN) whenever GO is accepted (is_click and
+// is_click_go) and it has not done so since GO was last refused. A hold that began while GO was
+// refused (a board coming in, a bleeding hand, an obstacle, the press's own stroke, a pause)
+// starts the press within a frame of GO being accepted again; in click-to-move levels it is the GO
+// the new board waits for. While GO is held the idle hint never opens over it. A fresh touch
+// still has to pass the threshold: a tap starts nothing.
+//
+// Row and turn taps are never lost: a tap the board mover refuses (the press forbids moves for
+// part of every stroke, and one move runs at a time) waits, golden on its button, and runs the
+// moment the mover may act again; at most one waits, the latest.
+//
+// A running level pauses whenever something lies over it: the settings panel, the help overlay,
+// a question (leaving, quitting), the window losing focus or the page going to the background. It
+// pauses through the start/pause path, and only the player resumes it: a tap on the pause card
+// (over the dimmed workshop), P, or the start button. Under the card GO takes no touch. The home
+// button asks first while the level runs ("LeaveWnd"): leaving loses the order's pieces.
+//
 // What the window adds, so that a level cannot lock up:
 // - Leaving or closing always lets time run again (a paused level left to the lobby would
 //   otherwise freeze everything after it).
@@ -16,7 +34,8 @@
 //
 // Desktop keys: holding the space bar presses GO through its press-and-hold widget (threshold and
 // release included); P clicks the start/pause button. A key acts only where a finger could: on
-// a shown control that nothing covers.
+// a shown control that nothing covers. The space bar held while GO cannot be pressed presses it
+// once it can (the threshold counts from then).
 #pragma once
 
 #include <cstdint>
@@ -74,17 +93,23 @@ public:
     engine::GameObject* m_too_slow = nullptr;  // not driven
     // The full-screen picture of the workshop camera (the floating texts are placed over it).
     engine::RectTransform* m_View = nullptr;
+    // The pause card over the dimmed workshop: a tap on the card or its button resumes.
+    engine::GameObject* m_PauseCard = nullptr;
+    engine::Button* m_PauseCardTap = nullptr;
+    engine::Button* m_BtnResume = nullptr;
 };
 
 class UI_WorkshopLogic : public UI_Workshop {
 public:
     enum class EGameState { None = 0, Run = 1, Over = 2 };
+    static constexpr const char* kWindowName = "WorkshopWnd";
 
     static constexpr float kSpeedStepDelay = 0.35f;  // seconds from the filling punch to the step
     static constexpr float kMeterSeconds = 0.3f;     // the meter's move to a new value
     static constexpr float kFloatSeconds = 2.0f;     // life of a floating "+N"
     static constexpr float kFloatRise = 300.0f;      // canvas units it rises in its first second
     static constexpr int kMaxPressLevel = 8;
+    static constexpr float kWaitingScale = 1.12f;  // a row or turn button whose tap waits
     static constexpr const char* kGoKey = "space";
     static constexpr const char* kPauseKey = "p";
 
@@ -107,7 +132,9 @@ public:
     void HandleNotification(const NotifyArgs& args) override;
 
     void OnStartClick();
+    // The home button: while the level runs it asks first ("LeaveWnd"); LeaveLevel is the leave.
     void OnResetClick();
+    void LeaveLevel();
     void OnGoLongPress();
     void OnGoLongPressExit();
     void OnReturnClick();
@@ -125,6 +152,10 @@ public:
 
     // Whether a speed step waits to run.
     bool speedStepPending() const { return mStepPending; }
+    // Whether GO is held past its threshold (finger, mouse or space bar) and not released.
+    bool goHeld() const { return mGoHeld; }
+    // Whether the level has started and stands paused (the pause card shows).
+    bool paused() const { return eGameState == EGameState::Run && game_state == 0; }
 
 protected:
     void OnFrame(float dt) override;
@@ -140,14 +171,29 @@ private:
     void OnClick(engine::GameObject* pos, int count);
     void SetTextPos(engine::GameObject* pos, engine::GameObject& text);
     void RestoreTime();
+    bool PlayCovered() const;
+    void ShowPauseCard();
+    void OnResumeClick();
 
+    enum class BoardMove { None, Row, Turn };
+    void AskBoardMove(BoardMove move);
+    void RunWaitingMove();
+    void ShowWaitingMove();
+    static bool GoAccepted();
+    void KeepGoHeld();
     void GoKeyDown();
     void GoKeyUp();
     void PauseKey();
 
     bool mStepPending = false;
     bool mPausedTime = false;  // this window set the time scale to 0
+    float mScaleBeforePause = 1.0f;  // what leaving a paused level gives back
+    bool mGoHeld = false;      // GO held past its threshold and not released yet
+    bool mGoEngaged = false;   // the held GO has started the press since GO was last refused
+    bool mGoKeyDown = false;   // the space bar is down
     bool mGoKeyHeld = false;   // the space bar holds GO
+    BoardMove mAskingMove = BoardMove::None;   // the request being sent right now
+    BoardMove mWaitingMove = BoardMove::None;  // a tap the board mover refused, run when it may act
     engine::Tween mMeterTween;
 };
 

@@ -127,6 +127,15 @@ void UIManager::CloseWndBy(const std::string& name) { CloseWnd(name); }
 
 bool UIManager::CheckWndOpened(const std::string& name) const { return mExistMediators.count(name) > 0; }
 
+bool UIManager::PlayCovered() const {
+    for (const auto& [name, window] : mExistMediators) {
+        const engine::GameObject* g = window.get();
+        const auto* base = g ? g->GetComponent<Quillon::UI::UIBase>() : nullptr;
+        if (base && base->CoversPlay()) return true;
+    }
+    return false;
+}
+
 engine::GameObject* UIManager::FindOpen(const std::string& name) const {
     auto it = mExistMediators.find(name);
     return it == mExistMediators.end() ? nullptr : it->second.get();

@@ -220,7 +220,7 @@ TEST_F(DesktopKeysTest, EscClosesTheSettingsPanelOnly) {
     EXPECT_FALSE(Open("QuitWnd"));
 }
 
-TEST_F(DesktopKeysTest, EscLeavesAPausedLevelByTheLeaveButtonPastTheHint) {
+TEST_F(DesktopKeysTest, EscAsksBeforeLeavingAPausedLevelPastTheHint) {
     Begin();
     owner().Teaching = false;  // the first play: the hint covers the workshop
     Workshop();
@@ -235,6 +235,15 @@ TEST_F(DesktopKeysTest, EscLeavesAPausedLevelByTheLeaveButtonPastTheHint) {
     Press("p");
     ASSERT_FLOAT_EQ(timeScale(), 0.0f);
     Press("escape");
+    ASSERT_TRUE(Open("LeaveWnd")) << "the home button asks first";
+    Press("escape");
+    EXPECT_FALSE(Open("LeaveWnd")) << "Esc on the question is its No";
+    EXPECT_TRUE(Open("WorkshopWnd"));
+    EXPECT_EQ(closes, 0);
+    EXPECT_FLOAT_EQ(timeScale(), 0.0f) << "the level still waits for the player";
+    Press("escape");
+    ASSERT_TRUE(Open("LeaveWnd"));
+    Click(*At("Canvas/RootC/LeaveWnd/root/m_BtnYes"));
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(Open("WorkshopWnd"));
     EXPECT_TRUE(Open("EntryWnd")) << "back by the loading window, as the leave button goes";

@@ -401,8 +401,13 @@ TEST_P(PausedLeave, LeavingAPausedLevelLetsTimeRunAgain) {
     OpenWorkshop();
     Click(W("m_BtnStart"));
     ASSERT_FLOAT_EQ(timeScale(), 0.0f);
-    if (GetParam().byButton) Click(W("m_BtnReset"));
-    else ui().CloseAllWnd();
+    if (GetParam().byButton) {
+        Click(W("m_BtnReset"));
+        ASSERT_TRUE(ui().CheckWndOpened("LeaveWnd")) << "leaving a started level asks first";
+        Click(*At("Canvas/RootC/LeaveWnd/root/m_BtnYes"));
+    } else {
+        ui().CloseAllWnd();
+    }
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
     EXPECT_FALSE(ui().CheckWndOpened("WorkshopWnd"));
     EXPECT_EQ(Count(Id::WORKSHOP_CLOSE), GetParam().byButton ? 1 : 0);
@@ -421,6 +426,8 @@ TEST_F(WorkshopWindow, LeavingARunningLevelLeavesTheTimeScaleAlone) {
     OpenWorkshop();
     e().time().SetTimeScale(2.0f);  // an automation run at double speed
     Click(W("m_BtnReset"));
+    EXPECT_FLOAT_EQ(timeScale(), 0.0f) << "the question pauses the level under it";
+    Click(*At("Canvas/RootC/LeaveWnd/root/m_BtnYes"));
     EXPECT_FLOAT_EQ(timeScale(), 2.0f);
 }
 
@@ -462,7 +469,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KeyCase{"Held", KeyCase::Setup::None, 20, 1, 1},
                       KeyCase{"TappedWithinTheThreshold", KeyCase::Setup::None, 2, 0, 1},
                       KeyCase{"MidStroke", KeyCase::Setup::MidStroke, 20, 0, 1},
-                      KeyCase{"Paused", KeyCase::Setup::Paused, 60, 0, 1},
+                      // The pause card lies over GO: the key reaches nothing, as a finger would.
+                      KeyCase{"Paused", KeyCase::Setup::Paused, 60, 0, 0},
                       KeyCase{"SettingsPanelOverGo", KeyCase::Setup::PanelOverGo, 20, 0, 0},
                       KeyCase{"GoNotShownYet", KeyCase::Setup::HintStillPlaying, 20, 0, 0}),
     [](const auto& param) { return std::string(param.param.name); });
