@@ -21,6 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
@@ -37,6 +38,7 @@
 #include "ui/RTCamera.h"
 #include "ui/UIHelper.h"
 #include "ui/UIManager.h"
+#include "ui/Vibrator.h"
 
 namespace Quillon::UI {
 
@@ -123,6 +125,9 @@ void UI_Workshop::Init() {
     m_PauseCard = UIHelper::GetObject(root, "m_PauseCard");
     m_PauseCardTap = UIHelper::GetButton(root, "m_PauseCard/Card");
     m_BtnResume = UIHelper::GetButton(root, "m_PauseCard/Card/m_BtnResume");
+    m_HoldNudge = UIHelper::GetObject(root, "m_HoldNudge");
+    m_HandWarn = UIHelper::GetObject(root, "m_HandWarn");
+    m_NailTip = UIHelper::GetObject(root, "m_NailTip");
 }
 
 // --- Window hooks ----------------------------------------------------------------------------------
@@ -146,7 +151,9 @@ void UI_WorkshopLogic::SetInterestNotify() {
         CLIENT_NOTIFI_ID::WORKSHOP_GAME_OVER,       CLIENT_NOTIFI_ID::C_SCENE_LOAD_FINISHED,
         CLIENT_NOTIFI_ID::LEVEL_CAN_CLICK,
         // The board mover's refusal of a row step or turn: the window keeps the tap waiting.
-        CLIENT_NOTIFI_ID::WORKSHOP_DOTCAN_M0VE};
+        CLIENT_NOTIFI_ID::WORKSHOP_DOTCAN_M0VE,
+        // The press's hand and nail hits, answered on screen.
+        CLIENT_NOTIFI_ID::WORKSHOP_TOBLOOD, CLIENT_NOTIFI_ID::WORKSHOP_HINDER_ANIM};
 }
 
 void UI_WorkshopLogic::Ready() {
@@ -174,6 +181,8 @@ void UI_WorkshopLogic::HandleNotification(const NotifyArgs& args) {
         case CLIENT_NOTIFI_ID::WORKSHOP_GAME_OVER: GameWin(); break;
         case CLIENT_NOTIFI_ID::WS_BRUSH_UPGRADE: SetBrushLevel(); break;
         case CLIENT_NOTIFI_ID::LEVEL_CAN_CLICK: UIHelper::SetActive(true, {m_move_btn}); break;
+        case CLIENT_NOTIFI_ID::WORKSHOP_TOBLOOD: OnHandHit(); break;
+        case CLIENT_NOTIFI_ID::WORKSHOP_HINDER_ANIM: OnNailHit(); break;
         case CLIENT_NOTIFI_ID::WORKSHOP_DOTCAN_M0VE:
             if (mAskingMove != BoardMove::None) mWaitingMove = mAskingMove;  // ours: it waits
             break;
@@ -187,6 +196,8 @@ void UI_WorkshopLogic::OnInitEvent() {
     engine::GameObject* go = m_move_btn ? &m_move_btn->gameObject() : nullptr;
     UIHelper::AddLongPressOrClickEvent(go, [this] { OnGoLongPress(); });
     UIHelper::AddLongPressExitEvent(go, [this] { OnGoLongPressExit(); });
+    if (auto* trigger = go ? go->GetComponent<LongPressOrClickEventTrigger>() : nullptr)
+        trigger->onClick.AddListener([this] { OnGoTap(); });  // released before it was a hold
     UIHelper::AddButtonClick(m_retbtn, [this] { OnReturnClick(); });
     UIHelper::AddButtonClick(m_rotebtn, [this] { OnRoteClick(); });
     UIHelper::AddSliderEvent(m_mSlider, [this](float value) { OnUpgradeClick(value); });
@@ -210,7 +221,14 @@ void UI_WorkshopLogic::OnInitContext() {
     if (m_TxtTip) m_TxtTip->SetText(engine::Format("提示:{0}", StageTip));
     UIHelper::SetActive(StageProxy::Instance().Stage() > 0, {m_Brush});
     shared.cur_addsp = 1;
-    OnUpgradeClick(1.0f);  // every level starts at press level 1; "x{0}" keeps the saved one
+    OnUpgradeClick(1.0f);  // every level starts at press level 1
+    // The press level shows this level's value, and its bar only shows it: a finger on it moves
+    // nothing (the record's BrushLevel is the speed steps' to change).
+    if (m_mSlider) {
+        m_mSlider->colors.disabledColor = m_mSlider->colors.normalColor;
+        m_mSlider->SetInteractable(false);
+    }
+    SetBrushLevel();
     // The meter fills toward the first step (its later maximums come with each step).
     if (const PBrush* row = PressLevelRow(owner.BrushLevel); row && m_speed_slider) {
         m_speed_slider->SetMaxValue(float(row->need_cube));
@@ -325,7 +343,7 @@ void UI_WorkshopLogic::OnGoLongPress() {
 }
 
 void UI_WorkshopLogic::KeepGoHeld() {
-    if (!mGoHeld) return;
+    if (!mGoHeld || paused()) return;  // under the pause card GO does nothing
     CommonData& shared = CommonData::Instance();
     // A finger on GO is a player at work: the idle hint must not open over it.
     shared.can_move = true;
@@ -389,6 +407,59 @@ void UI_WorkshopLogic::ShowWaitingMove() {
     show(m_rotebtn, mWaitingMove == BoardMove::Turn);
 }
 
+// --- What a touch and a hit say ------------------------------------------------------------------
+
+namespace {
+struct RunNotes {  // what this run of the game has told the player already
+    int nudges = 0;
+    bool nailTold = false;
+};
+RunNotes& Notes() { return engine::Engine::Current().ClassData<RunNotes>(); }
+}  // namespace
+
+void UI_WorkshopLogic::OnGoTap() {
+    RunNotes& notes = Notes();
+    if (notes.nudges >= kNudgesPerRun) return;
+    ++notes.nudges;
+    Flash(m_HoldNudge, kNudgeSeconds, mNudgeTween);
+}
+
+void UI_WorkshopLogic::OnHandHit() {
+    if (Core::UserManager::Instance().Owner().Vibrate) Core::Vibrator::Vibrate(kHandVibrateMs, kHandVibrateAmplitude);
+    Flash(m_HandWarn, kHandWarnSeconds, mHandWarnTween);
+}
+
+void UI_WorkshopLogic::OnNailHit() {
+    RunNotes& notes = Notes();
+    if (notes.nailTold) return;
+    notes.nailTold = true;
+    Flash(m_NailTip, kNailTipSeconds, mNailTipTween);
+}
+
+void UI_WorkshopLogic::Flash(engine::GameObject* line, float seconds, engine::Tween& tween) {
+    if (!line) return;
+    tween.Kill();
+    line->SetActive(true);
+    engine::Ref<engine::GameObject> ref(line);
+    auto progress = std::make_shared<float>(0.0f);
+    auto step = [progress, ref](float t) {
+        *progress = t;
+        if (!ref) return;
+        // A quick pop to a little over full size, then still, then a fade in the last fifth.
+        const float pop = t < 0.08f ? 0.6f + 0.5f * (t / 0.08f) : t < 0.14f ? 1.1f - (t - 0.08f) / 0.06f * 0.1f : 1.0f;
+        ref->transform().SetLocalScale(glm::vec3(pop));
+        const float shown = std::min(1.0f, (1.0f - t) / 0.2f);
+        if (auto* group = ref->GetComponent<engine::CanvasGroup>()) group->alpha = shown;
+    };
+    tween = engine()
+                .tweens()
+                .Float(engine::Ref<engine::Object>(line), [progress] { return *progress; }, std::move(step), 1.0f, seconds)
+                .SetEase(engine::Ease::Linear)
+                .OnComplete([ref] {
+                    if (ref) ref->SetActive(false);
+                });
+}
+
 // --- Task count and speed ------------------------------------------------------------------------
 
 void UI_WorkshopLogic::AddTaskCount(engine::GameObject* pos, int count) {
@@ -447,6 +518,7 @@ void UI_WorkshopLogic::DoAddSpvalue() {
     if (m_speed_slider) m_speed_slider->SetValue(0.0f);
     OnUpgradeClick(float(shared.cur_addsp + 1));
     shared.cur_addsp += 1;
+    SetBrushLevel();
     const int level = Core::UserManager::Instance().Owner().BrushLevel;
     if (const PBrush* row = PressLevelRow(level); row && m_speed_slider) m_speed_slider->SetMaxValue(float(row->need_cube));
 }
@@ -468,7 +540,7 @@ void UI_WorkshopLogic::OnUpgradeClick(float value) {
 void UI_WorkshopLogic::SetBrushLevel() {
     const int level = Core::UserManager::Instance().Owner().BrushLevel;
     if (m_TxtLevel) m_TxtLevel->SetText(engine::Format("x{0}", level));
-    if (m_mSlider) m_mSlider->SetValue(float(level));
+    if (m_mSlider) m_mSlider->SetValueWithoutNotify(float(level));  // shown, not asked for again
 }
 
 void UI_WorkshopLogic::SetMax() {

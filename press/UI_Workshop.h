@@ -16,6 +16,10 @@
 // part of every stroke, and one move runs at a time) waits, golden on its button, and runs the
 // moment the mover may act again; at most one waits, the latest.
 //
+// Every touch answers: a tap on GO too short to hold shows "按住不放" under it (the first three
+// times in a run); a hand hit vibrates the phone and shows "小心手！" over the board; the first nail
+// of a run explains itself ("钉子会卡住冲头").
+//
 // A running level pauses whenever something lies over it: the settings panel, the help overlay,
 // a question (leaving, quitting), the window losing focus or the page going to the background. It
 // pauses through the start/pause path, and only the player resumes it: a tap on the pause card
@@ -28,6 +32,9 @@
 // - One speed step at a time: a step waits 0.35 s, and punches meanwhile schedule no second one;
 //   the bounds (cur_addsp below max_addsp) are checked again when it runs.
 // - A press level below 1 (or not a whole number) is refused, so the press-level rows stay found.
+// - The press level ("x{0}" and its bar) shows this level's value, from the opening (level 1) and
+//   after every speed step; the bar is a display, not a control. The press level drives only the
+//   second press's timings: the press in use strokes by its own row whatever the meter shows.
 // - Each level opens the hold-to-play hint afresh (closing one left open), so that GO shows.
 // - A stage row or camera that is missing leaves its part undone with a log line; the GO release
 //   always sends WORKSHOP_GAME_STOP.
@@ -97,6 +104,11 @@ public:
     engine::GameObject* m_PauseCard = nullptr;
     engine::Button* m_PauseCardTap = nullptr;
     engine::Button* m_BtnResume = nullptr;
+    // Short lines over the play: the nudge under GO after a tap too short to hold, the red warning
+    // after a hand hit, and the first nail's explanation.
+    engine::GameObject* m_HoldNudge = nullptr;
+    engine::GameObject* m_HandWarn = nullptr;
+    engine::GameObject* m_NailTip = nullptr;
 };
 
 class UI_WorkshopLogic : public UI_Workshop {
@@ -110,6 +122,11 @@ public:
     static constexpr float kFloatRise = 300.0f;      // canvas units it rises in its first second
     static constexpr int kMaxPressLevel = 8;
     static constexpr float kWaitingScale = 1.12f;  // a row or turn button whose tap waits
+    static constexpr int kNudgesPerRun = 3;        // "按住不放" after a tap too short to hold GO
+    static constexpr float kNudgeSeconds = 1.6f;
+    static constexpr float kHandWarnSeconds = 1.2f;
+    static constexpr float kNailTipSeconds = 2.8f;
+    static constexpr int kHandVibrateMs = 250, kHandVibrateAmplitude = 180;
     static constexpr const char* kGoKey = "space";
     static constexpr const char* kPauseKey = "p";
 
@@ -172,6 +189,11 @@ private:
     void SetTextPos(engine::GameObject* pos, engine::GameObject& text);
     void RestoreTime();
     bool PlayCovered() const;
+    void OnGoTap();
+    void OnHandHit();
+    void OnNailHit();
+    // Shows a line for `seconds` (it pops in and fades out), starting over if it shows already.
+    void Flash(engine::GameObject* line, float seconds, engine::Tween& tween);
     void ShowPauseCard();
     void OnResumeClick();
 
@@ -195,6 +217,7 @@ private:
     BoardMove mAskingMove = BoardMove::None;   // the request being sent right now
     BoardMove mWaitingMove = BoardMove::None;  // a tap the board mover refused, run when it may act
     engine::Tween mMeterTween;
+    engine::Tween mNudgeTween, mHandWarnTween, mNailTipTween;
 };
 
 // The workshop window's proxy; nothing reads it.
