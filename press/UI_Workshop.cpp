@@ -11,6 +11,7 @@
 #include "core/Util.h"
 #include "data/StageProxy.h"
 #include "data/TableManager.h"
+#include "data/Texts.h"
 #include "data/UserManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
@@ -217,8 +218,8 @@ void UI_WorkshopLogic::OnInitContext() {
     SetTimeCountdown();
     SetBrushLevel();
     const auto& owner = Core::UserManager::Instance().Owner();
-    if (m_LevelText) m_LevelText->SetText(engine::Format("LEVEL {0}", owner.Level));
-    if (m_TxtTip) m_TxtTip->SetText(engine::Format("提示:{0}", StageTip));
+    if (m_LevelText) m_LevelText->SetText(Core::Texts::Format("workshop.level", owner.Level));
+    if (m_TxtTip) m_TxtTip->SetText(Core::Texts::Format("workshop.tip", StageTip));
     UIHelper::SetActive(StageProxy::Instance().Stage() > 0, {m_Brush});
     shared.cur_addsp = 1;
     OnUpgradeClick(1.0f);  // every level starts at press level 1
@@ -257,7 +258,7 @@ void UI_WorkshopLogic::OpenCamera() {
 void UI_WorkshopLogic::SetStartBtn() {
     IsGameStart = !IsGameStart;
     engine::Text* label = m_BtnStart ? UIHelper::GetText(&m_BtnStart->gameObject(), "Text") : nullptr;
-    if (label) label->SetText(IsGameStart ? "START" : "PAUSE");
+    if (label) label->SetText(Core::Texts::Get(IsGameStart ? "workshop.start" : "workshop.pause"));
 }
 
 void UI_WorkshopLogic::OnStartClick() {
@@ -525,7 +526,7 @@ void UI_WorkshopLogic::DoAddSpvalue() {
 
 void UI_WorkshopLogic::OnUpgradeClick(float value) {
     if (value > float(kMaxPressLevel)) {
-        UIHelper::ShowTips("冲床等级上限！");
+        UIHelper::ShowTips(Core::Texts::Get("workshop.press_level_top"));
         return;
     }
     // Press level 0 (or 2.5) has no press-level row: every later speed look-up would fail.

@@ -5,6 +5,7 @@
 #include "ui/LoadingProxy.h"
 #include "core/PlatformSdks.h"
 #include "data/TableManager.h"
+#include "data/Texts.h"
 #include "data/UserManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -47,6 +48,7 @@ void MainEntry::OnStart() {
         // table), the scene loader's hook (before the loading window's first scene load).
         try {
             Core::TableManager::Instance().LoadTableData();
+            Core::Texts::Load();
             Core::UserManager::Instance().Startup();
             Core::LoadSceneManager::Instance().Startup();
         } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "data/Texts.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "ui/UIBase.h"
 
 namespace Quillon::Core {
@@ -36,6 +38,8 @@ UIManager* UIManager::Existing() { return detail::ServiceSlot<UIManager>().mInst
 
 void UIManager::Startup() {
     SingletonForMono<UIManager>::Startup();
+    // Window texts named by a key come from the game's text table.
+    engine().ui().SetTextSource([](const std::string& key) { return Texts::Get(key); });
     auto canvasTemplate = LoadTemplate("Canvas");
     if (!canvasTemplate) throw std::runtime_error("the window manager cannot start: there is no \"Canvas\" layout");
     engine::GameObject& canvas = engine::Instantiate(*canvasTemplate);

@@ -131,11 +131,11 @@ TEST_P(FocusLoss, PausesTheLevelSilencesTheSoundAndOnReturnTheLevelWaitsForThePl
     const FocusCase& c = GetParam();
     Begin();
     Workshop();
-    ASSERT_EQ(StartLabel(), "PAUSE");
+    ASSERT_EQ(StartLabel(), "暂停");
     if (c.pausedByPlayer) Press("p");
     for (int i = 0; i < c.losses; ++i) e().SendApplicationPause(true);
     Frames(1);
-    EXPECT_EQ(StartLabel(), "START") << "paused, as its button shows";
+    EXPECT_EQ(StartLabel(), "开始") << "paused, as its button shows";
     EXPECT_FLOAT_EQ(timeScale(), 0.0f);
     EXPECT_TRUE(muted());
     const double frozen = e().time().time();
@@ -145,12 +145,12 @@ TEST_P(FocusLoss, PausesTheLevelSilencesTheSoundAndOnReturnTheLevelWaitsForThePl
     e().SendApplicationPause(false);
     Frames(10);
     EXPECT_FALSE(muted()) << "the sound comes back with the window";
-    EXPECT_EQ(StartLabel(), "START") << "the level waits for the player";
+    EXPECT_EQ(StartLabel(), "开始") << "the level waits for the player";
     EXPECT_FLOAT_EQ(timeScale(), 0.0f);
     EXPECT_EQ(e().time().time(), frozen);
 
     Press("p");
-    EXPECT_EQ(StartLabel(), "PAUSE");
+    EXPECT_EQ(StartLabel(), "暂停");
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
 }
 
@@ -180,7 +180,7 @@ TEST_F(DesktopKeysTest, AWonLevelIsNotPausedByLeavingTheWindow) {
     w->m_BtnStart->SetInteractable(false);  // as the win leaves it, in the frame before the window goes
     e().SendApplicationPause(true);
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
-    EXPECT_EQ(StartLabel(), "PAUSE");
+    EXPECT_EQ(StartLabel(), "暂停");
     EXPECT_TRUE(muted());
 }
 

@@ -133,7 +133,7 @@ TEST_F(WorkshopWindow, ALevelOpensAlreadyRunningAndShowsItsState) {
     Begin();
     owner().BrushLevel = 3;  // the press level the previous level ended with
     OpenWorkshop();
-    EXPECT_EQ(TextOf("m_BtnStart/Text"), "PAUSE");
+    EXPECT_EQ(TextOf("m_BtnStart/Text"), "暂停");
     EXPECT_EQ(Count(Id::WORKSHOP_START_CAMERA), 1);
     EXPECT_EQ(Count(Id::WORKSHOP_START_GAME), 1);
     EXPECT_EQ(Count(Id::CAMERA_OPENED), 1);
@@ -145,7 +145,7 @@ TEST_F(WorkshopWindow, ALevelOpensAlreadyRunningAndShowsItsState) {
     EXPECT_FLOAT_EQ(cam.Camera->depth, -1.0f);
     EXPECT_EQ(W("m_View").GetComponent<RawImage>()->texture, cam.CamRenderTexture) << "the workshop fills the screen";
 
-    EXPECT_EQ(TextOf("m_task/m_LevelText"), "LEVEL 1");
+    EXPECT_EQ(TextOf("m_task/m_LevelText"), "第 1 单");
     EXPECT_EQ(TextOf("m_task/m_TxtTask"), "0");
     EXPECT_EQ(TextOf("m_TxtLevel"), "x1") << "this level's press level is shown, not the last level's";
     EXPECT_EQ(owner().BrushLevel, 1) << "the level starts at press level 1";
@@ -167,7 +167,7 @@ TEST_F(WorkshopWindow, PauseFreezesTimeAndResumeOnlyStartsTheGameAgain) {
     Begin();
     OpenWorkshop();
     Click(W("m_BtnStart"));
-    EXPECT_EQ(TextOf("m_BtnStart/Text"), "START");
+    EXPECT_EQ(TextOf("m_BtnStart/Text"), "开始");
     EXPECT_FLOAT_EQ(timeScale(), 0.0f);
     EXPECT_EQ(Count(Id::WORKSHOP_START_GAME), 1);
     double frozen = e().time().time();
@@ -175,7 +175,7 @@ TEST_F(WorkshopWindow, PauseFreezesTimeAndResumeOnlyStartsTheGameAgain) {
     EXPECT_EQ(e().time().time(), frozen);
 
     Click(W("m_BtnStart"));
-    EXPECT_EQ(TextOf("m_BtnStart/Text"), "PAUSE");
+    EXPECT_EQ(TextOf("m_BtnStart/Text"), "暂停");
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
     EXPECT_EQ(Count(Id::WORKSHOP_START_GAME), 2);
     EXPECT_EQ(Count(Id::WORKSHOP_START_CAMERA), 1) << "the camera starts with the level only";
@@ -496,14 +496,14 @@ TEST_F(WorkshopWindow, ThePKeyPausesAndResumesLikeTheButton) {
     OpenWorkshop();
     Key("p", true);
     Frames(1);
-    EXPECT_EQ(TextOf("m_BtnStart/Text"), "START");
+    EXPECT_EQ(TextOf("m_BtnStart/Text"), "开始");
     EXPECT_FLOAT_EQ(timeScale(), 0.0f);
     Key("p", false);
     Frames(1);
     EXPECT_FLOAT_EQ(timeScale(), 0.0f) << "the key's release does nothing";
     Key("p", true);
     Frames(1);
-    EXPECT_EQ(TextOf("m_BtnStart/Text"), "PAUSE");
+    EXPECT_EQ(TextOf("m_BtnStart/Text"), "暂停");
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
     EXPECT_EQ(Count(Id::WORKSHOP_START_GAME), 2);
     Key("p", false);
@@ -563,7 +563,7 @@ TEST_F(WorkshopWindow, FromTheOrderButtonToARunningLevelWithTheSettingsButtonOnT
     Click(*At("Canvas/RootA/LevelEnterWnd/m_ButtonPanel/m_StartBtn"));
     EXPECT_EQ(ui().OpenWindows(), (std::vector<std::string>{"SetUpWnd", "LobbyWnd", "WorkshopWnd", "HoldToPlayWnd"}));
     EXPECT_EQ(Count(Id::WORKSHOP_ENTER_GAME), 1);
-    EXPECT_EQ(TextOf("m_BtnStart/Text"), "PAUSE");
+    EXPECT_EQ(TextOf("m_BtnStart/Text"), "暂停");
     GameObject& gear = *At("Canvas/RootC/SetUpWnd/m_SetUpButton");
     EXPECT_EQ(e().ui().Raycast(CenterOf(gear)), &gear);
     EXPECT_TRUE(DrawnOnTop("SetUpWnd")) << "drawn over the workshop picture";
