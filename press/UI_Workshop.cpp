@@ -1,5 +1,6 @@
 #include "press/UI_Workshop.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -33,6 +34,7 @@
 #include "engine/ui/UISystem.h"
 #include "press/DesktopKeys.h"
 #include "press/UI_LeaveLevel.h"
+#include "press/UI_LevelCom.h"
 #include "ui/BundleManager.h"
 #include "ui/LoadingProxy.h"
 #include "ui/LongPressOrClickEventTrigger.h"
@@ -129,6 +131,9 @@ void UI_Workshop::Init() {
     m_HoldNudge = UIHelper::GetObject(root, "m_HoldNudge");
     m_HandWarn = UIHelper::GetObject(root, "m_HandWarn");
     m_NailTip = UIHelper::GetObject(root, "m_NailTip");
+    m_Goal = UIHelper::GetObject(root, "m_Goal");
+    m_GoalFill = UIHelper::GetImage(root, "m_Goal/m_GoalFill");
+    for (int i = 0; i < 3; ++i) m_Stars[i] = UIHelper::GetObject(root, "m_Goal/m_Star" + std::to_string(i + 1));
 }
 
 // --- Window hooks ----------------------------------------------------------------------------------
@@ -214,6 +219,7 @@ void UI_WorkshopLogic::OnInitContext() {
     shared.Special_count = 1;
     OpenCamera();
     SetStartBtn();
+    SetUpGoal();
     SetTaskCount();
     SetTimeCountdown();
     SetBrushLevel();
@@ -408,6 +414,44 @@ void UI_WorkshopLogic::ShowWaitingMove() {
     show(m_rotebtn, mWaitingMove == BoardMove::Turn);
 }
 
+// --- The goal --------------------------------------------------------------------------------------
+
+void UI_WorkshopLogic::SetUpGoal() {
+    const auto& owner = Core::UserManager::Instance().Owner();
+    const PPunch* press = Core::TableManager::Instance().GetPPunchByKey(owner.usedPunchId);
+    mThresholds = UI_LevelComLogic::ThresholdsFor(owner.Level, press ? press->cube_count : 1);
+    mStarsLit = 0;
+    const bool shown = mThresholds.size() == 3 && mThresholds.back() > 0;
+    UIHelper::SetActive(shown, {m_Goal});
+    if (!shown) {
+        engine::log::Warning(engine::Format("the workshop window: level {0} has no three star thresholds to show", owner.Level));
+        mThresholds.clear();
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!m_Stars[i]) continue;
+        auto* rect = m_Stars[i]->GetComponent<engine::RectTransform>();
+        const float at = std::clamp(float(mThresholds[size_t(i)]) / float(mThresholds.back()), 0.0f, 1.0f);
+        if (rect) rect->SetAnchors({at, 0.5f}, {at, 0.5f});
+        for (const char* part : {"On", "Burst"})
+            if (engine::Transform* t = m_Stars[i]->transform().Find(part)) t->gameObject().SetActive(false);
+        if (engine::Transform* off = m_Stars[i]->transform().Find("Off")) off->gameObject().SetActive(true);
+    }
+}
+
+void UI_WorkshopLogic::UpdateGoal() {
+    if (mThresholds.empty()) return;
+    if (m_GoalFill) m_GoalFill->SetFillAmount(float(TaskCount) / float(mThresholds.back()));
+    while (mStarsLit < 3 && TaskCount >= mThresholds[size_t(mStarsLit)]) {
+        const int i = mStarsLit++;
+        engine::GameObject* star = m_Stars[i];
+        if (!star) continue;
+        if (engine::Transform* on = star->transform().Find("On")) on->gameObject().SetActive(true);
+        if (engine::Transform* off = star->transform().Find("Off")) off->gameObject().SetActive(false);
+        if (engine::Transform* burst = star->transform().Find("Burst")) Flash(&burst->gameObject(), kBurstSeconds, mBurstTweens[i]);
+    }
+}
+
 // --- What a touch and a hit say ------------------------------------------------------------------
 
 namespace {
@@ -476,6 +520,7 @@ bool UI_WorkshopLogic::SpeedStepAllowed() const {
 
 void UI_WorkshopLogic::SetTaskCount() {
     if (m_TxtTask) m_TxtTask->SetText(std::to_string(TaskCount));
+    UpdateGoal();
     const auto& owner = Core::UserManager::Instance().Owner();
     if (const PPunch* press = Core::TableManager::Instance().GetPPunchByKey(owner.usedPunchId)) {
         Core::BundleManager::Instance().SetAssetBundleSprite(m_Image, Core::Const::SPRITE_JINDU, press->Image_clip);

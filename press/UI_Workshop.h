@@ -16,6 +16,10 @@
 // part of every stroke, and one move runs at a time) waits, golden on its button, and runs the
 // moment the mover may act again; at most one waits, the latest.
 //
+// The goal is on screen: under the count a bar runs to the level's last star threshold, with a
+// star at each threshold (the level's stage row, or its drawn boards' values), and each star
+// lights with a small burst as the count passes it.
+//
 // Every touch answers: a tap on GO too short to hold shows "按住不放" under it (the first three
 // times in a run); a hand hit vibrates the phone and shows "小心手！" over the board; the first nail
 // of a run explains itself ("钉子会卡住冲头").
@@ -47,6 +51,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/ProxyBase.h"
 #include "engine/core/Tween.h"
@@ -109,6 +114,10 @@ public:
     engine::GameObject* m_HoldNudge = nullptr;
     engine::GameObject* m_HandWarn = nullptr;
     engine::GameObject* m_NailTip = nullptr;
+    // The goal under the count: a bar to the last star threshold with a star at each threshold.
+    engine::GameObject* m_Goal = nullptr;
+    engine::Image* m_GoalFill = nullptr;
+    engine::GameObject* m_Stars[3] = {nullptr, nullptr, nullptr};
 };
 
 class UI_WorkshopLogic : public UI_Workshop {
@@ -126,6 +135,7 @@ public:
     static constexpr float kNudgeSeconds = 1.6f;
     static constexpr float kHandWarnSeconds = 1.2f;
     static constexpr float kNailTipSeconds = 2.8f;
+    static constexpr float kBurstSeconds = 0.6f;  // a star of the goal lighting
     static constexpr int kHandVibrateMs = 250, kHandVibrateAmplitude = 180;
     static constexpr const char* kGoKey = "space";
     static constexpr const char* kPauseKey = "p";
@@ -171,6 +181,10 @@ public:
     bool speedStepPending() const { return mStepPending; }
     // Whether GO is held past its threshold (finger, mouse or space bar) and not released.
     bool goHeld() const { return mGoHeld; }
+    // The level's star thresholds as the goal bar shows them (empty: no goal shown), and how many
+    // of its stars are lit.
+    const std::vector<int>& goalThresholds() const { return mThresholds; }
+    int goalStarsLit() const { return mStarsLit; }
     // Whether the level has started and stands paused (the pause card shows).
     bool paused() const { return eGameState == EGameState::Run && game_state == 0; }
 
@@ -189,6 +203,8 @@ private:
     void SetTextPos(engine::GameObject* pos, engine::GameObject& text);
     void RestoreTime();
     bool PlayCovered() const;
+    void SetUpGoal();
+    void UpdateGoal();
     void OnGoTap();
     void OnHandHit();
     void OnNailHit();
@@ -218,6 +234,9 @@ private:
     BoardMove mWaitingMove = BoardMove::None;  // a tap the board mover refused, run when it may act
     engine::Tween mMeterTween;
     engine::Tween mNudgeTween, mHandWarnTween, mNailTipTween;
+    engine::Tween mBurstTweens[3];
+    std::vector<int> mThresholds;
+    int mStarsLit = 0;
 };
 
 // The workshop window's proxy; nothing reads it.
