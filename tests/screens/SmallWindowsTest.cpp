@@ -204,4 +204,27 @@ TEST_F(LevelEnterWindow, EitherButtonHidesTheBubbleAndLeavesAtOnce) {
     }
 }
 
+struct OrderCase {
+    int level;
+    const char* title;
+    const char* tip;  // "" when the panel shows no tip
+};
+
+TEST_F(LevelEnterWindow, ThePanelSaysWhichOrderItIsAndItsLevelsTip) {
+    // The shipped tables: stage row 5 warns of nails; level 30 has no row (its boards are drawn).
+    for (OrderCase c : {OrderCase{5, "第 5 单", "提示：小心钉子！冲到障碍物冲床会停一会儿"}, OrderCase{30, "第 30 单", ""}}) {
+        ui().CloseAllWnd();
+        owner().Level = c.level;
+        Open("LevelEnterWnd");
+        ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::LEVEL_ENTER_ANIME_END);
+        GameObject& panel = *At("Canvas/RootA/LevelEnterWnd/m_ButtonPanel");
+        EXPECT_EQ(panel.transform().Find("Header/Title")->gameObject().GetComponent<Text>()->text(), c.title);
+        GameObject& tip = panel.transform().Find("m_Tip")->gameObject();
+        EXPECT_EQ(tip.activeSelf(), *c.tip != 0) << c.level;
+        if (*c.tip) {
+            EXPECT_EQ(tip.GetComponent<Text>()->text(), c.tip);
+        }
+    }
+}
+
 }  // namespace
