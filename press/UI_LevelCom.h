@@ -3,10 +3,10 @@
 // press head; its continue button leads back to the level-enter screen, where the next customer
 // arrives.
 //
-// From LEVEL_COM_INIT (the count n): the title, "×{multiplier}", n, the piece picture, the
-// stars at once; the count-up over "LevelComAddCountTime", and 2 s after it the count group hides
-// and LEVEL_COM_ANIME (the stars) starts the packing; on LEVEL_COM_PROGRESS the unlock progress and
-// the continue button show.
+// From LEVEL_COM_INIT (the count n): the title ("LEVEL n"), "×{multiplier}", n, the piece
+// picture, the stars at once; the count-up over "LevelComAddCountTime", and 2 s after it the count
+// group hides and LEVEL_COM_ANIME (the stars) starts the packing; on LEVEL_COM_PROGRESS the unlock
+// progress and the continue button show.
 //
 // The win is written to the save file when the window hears LEVEL_COM_INIT (the level raised, the
 // unlock step taken), not after the animations: the screen then only shows what is saved. The
