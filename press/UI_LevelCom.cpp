@@ -45,8 +45,7 @@ std::vector<int> ParseThresholds(const std::string& text) {
     return out;
 }
 
-const PPunch& UsedPunch() {
-    int id = Core::UserManager::Instance().Owner().usedPunchId;
+const PPunch& PressRow(int id) {
     const PPunch* row = Core::TableManager::Instance().GetPPunchByKey(id);
     if (!row) throw std::runtime_error("the level-complete window: there is no press row " + std::to_string(id));
     return *row;
@@ -112,7 +111,13 @@ void UI_LevelComLogic::HandleNotification(const NotifyArgs& args) {
 void UI_LevelComLogic::ShowResult(int n) {
     auto& owner = Core::UserManager::Instance().Owner();
     mWonLevel = owner.Level;
-    SetText(m_LevelText, "LEVEL" + std::to_string(mWonLevel) + " \nCOMPLETE!");
+    // The press the level was played with, taken before the unlock step may put another in use:
+    // the stars, the piece picture and the packing are this press's.
+    mPlayedPunchId = owner.usedPunchId;
+    const PPunch* played = Core::TableManager::Instance().GetPPunchByKey(mPlayedPunchId);
+    mPlayedCubeCount = played ? played->cube_count : 1;
+    Logic::WonLevel::KeepPlayedPress(mPlayedPunchId);
+    SetText(m_LevelText, "LEVEL " + std::to_string(mWonLevel) + " \nCOMPLETE!");
     int special = CommonData::Instance().Special_count;
     SetText(m_specialCount, "×" + std::to_string(special));
     SetText(m_ItemCount, std::to_string(n));
@@ -123,7 +128,7 @@ void UI_LevelComLogic::ShowResult(int n) {
     mUnlock = UnlockStep();
     PlayVFX();
     if (m_Image) {
-        Core::BundleManager::Instance().SetAssetBundleSprite(m_Image, Const::SPRITE_JINDU, UsedPunch().Image_clip);
+        Core::BundleManager::Instance().SetAssetBundleSprite(m_Image, Const::SPRITE_JINDU, PressRow(mPlayedPunchId).Image_clip);
         m_Image->SetNativeSize();
     }
     StarAnim();
@@ -136,7 +141,7 @@ void UI_LevelComLogic::PlayVFX() {
     copy.AddComponent<DelayDestroy>().Init(2.0f, nullptr);
 }
 
-std::vector<int> UI_LevelComLogic::Thresholds() const { return ThresholdsFor(mWonLevel, UsedPunch().cube_count); }
+std::vector<int> UI_LevelComLogic::Thresholds() const { return ThresholdsFor(mWonLevel, mPlayedCubeCount); }
 
 std::vector<int> UI_LevelComLogic::ThresholdsFor(int level, int cubeCount) {
     std::vector<int> thresholds;
@@ -311,6 +316,7 @@ void UI_LevelComLogic::ShowLockPunchProgress(const Unlock& unlock) {
 }
 
 void UI_LevelComLogic::OnBtnClick() {
+    Logic::WonLevel::End();
     auto& ui = Core::UIManager::Instance();
     ui.CloseWndBy("LevelComWnd");
     ui.CloseWndBy("LobbyWnd");

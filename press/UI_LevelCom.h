@@ -3,13 +3,15 @@
 // press head; its continue button leads back to the level-enter screen, where the next customer
 // arrives.
 //
-// From LEVEL_COM_INIT (the count n): the title, "×{multiplier}", n, the press's piece picture, the
-// stars at once; the count-up over "LevelComAddCountTime", and 2 s after it the count group hides
-// and LEVEL_COM_ANIME (the stars) starts the packing; on LEVEL_COM_PROGRESS the unlock progress and
-// the continue button show.
+// From LEVEL_COM_INIT (the count n): the title ("LEVEL n"), "×{multiplier}", n, the piece
+// picture, the stars at once; the count-up over "LevelComAddCountTime", and 2 s after it the count
+// group hides and LEVEL_COM_ANIME (the stars) starts the packing; on LEVEL_COM_PROGRESS the unlock
+// progress and the continue button show.
 //
 // The win is written to the save file when the window hears LEVEL_COM_INIT (the level raised, the
 // unlock step taken), not after the animations: the screen then only shows what is saved. The
+// stars, the piece picture and the packing are those of the press the level was played with, taken
+// before the unlock step puts the next one in use (WonLevel keeps it for the packing). The
 // thresholds count for a press whose punch counts n pieces n times over; a level without a stage
 // row takes them from its drawn boards' star values (boards, half and four fifths of the sum).
 // A record without exactly one press in use gets the first owned press put in use.
@@ -75,7 +77,8 @@ public:
     int max = 0;
     float configLockTimes = 0;
 
-    // The thresholds of the level just won (before its level was raised).
+    // The thresholds of the level just won (before its level was raised), for the press it was
+    // played with.
     std::vector<int> Thresholds() const;
     // The thresholds of a level played with the press row `cubeCount` pieces a punch: its stage
     // row's, or for a drawn level those of the boards recorded for it (SaveExcelManager).
@@ -112,6 +115,8 @@ private:
     void KeepOnePressInUse();
 
     int mWonLevel = 0;
+    int mPlayedPunchId = 0;    // the press the level was played with
+    int mPlayedCubeCount = 1;  // and the pieces one of its punches counts
     bool mCounting = false;
     Unlock mUnlock;
 };

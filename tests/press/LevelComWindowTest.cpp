@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "data/SaveExcelManager.h"
+#include "data/TableManager.h"
 #include "data/UserManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -55,7 +56,7 @@ TEST_F(LevelComWindow, HelloWorld_AWonLevelShowsItsResultPacksAndLeadsToTheNextC
     Start();
     Win(25);
     EXPECT_TRUE(log::Matching("不存在请检查").empty()) << "every widget path is in the layout";
-    EXPECT_EQ(TextOf("Image/m_LevelText"), "LEVEL1 \nCOMPLETE!") << "the title names the level just won";
+    EXPECT_EQ(TextOf("Image/m_LevelText"), "LEVEL 1 \nCOMPLETE!") << "the title names the level just won";
     EXPECT_EQ(TextOf("m_CountRoot/m_ItemCount"), "25");
     EXPECT_EQ(TextOf("m_CountRoot/m_specialCount"), "×1");
     EXPECT_EQ(SpriteOf("m_CountRoot/m_Image"), "Textures/JinDu/Star") << "the piece of the press in use";
@@ -153,6 +154,66 @@ INSTANTIATE_TEST_SUITE_P(
                       StarCase{"DoubleCountPress", 25, 1, 7, 1},
                       // Two drawn boards of 8 stars: thresholds 2, 8 and 13.
                       StarCase{"DrawnLevel", 10, 4, 1, 2}, StarCase{"DrawnLevelFull", 13, 4, 1, 3}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+struct PlayedPressCase {
+    const char* name;
+    std::vector<UPunch> owned;   // the press in use (User 1) is the one the level was played with
+    int target = 0;              // the unlock under way, two of three wins done (0: none)
+    int count;
+    int stars;                   // against 10, 20 and 30 pieces times the played press's punch
+    const char* look;            // the played press's picture and packed piece
+};
+void PrintTo(const PlayedPressCase& c, std::ostream* os) { *os << c.name; }
+
+class PlayedPress : public LevelComWindow, public ::testing::WithParamInterface<PlayedPressCase> {};
+
+// The win's unlock step runs as the result opens; the result is still the played press's.
+TEST_P(PlayedPress, AWinThatPutsAnotherPressInUseIsScoredPicturedAndPackedWithThePlayedOne) {
+    const PlayedPressCase& c = GetParam();
+    Start();
+    owner().PunchList = c.owned;
+    const int played = InUse().at(0);
+    owner().usedPunchId = played;
+    if (c.target) owner().LockPunchTimes = {{c.target, 2}};
+    Win(c.count);
+    ASSERT_NE(owner().usedPunchId, played) << "the case must change the press in use";
+    if (c.target) {
+        EXPECT_EQ(owner().usedPunchId, c.target);
+    }
+    EXPECT_EQ(Saved()["usedPunchId"], owner().usedPunchId) << "the next press is saved as before";
+
+    EXPECT_EQ(window().StarCount, c.stars);
+    EXPECT_EQ(StarsShown(), c.stars);
+    EXPECT_EQ(SpriteOf("m_CountRoot/m_Image"), std::string("Textures/JinDu/") + c.look);
+    ASSERT_TRUE(PlayOut());
+    EXPECT_EQ(SentArgs(Id::LEVEL_COM_ANIME), std::vector<std::string>{std::to_string(c.stars)});
+    Transform& slot = Area("ItemSlot").transform();
+    EXPECT_EQ(slot.childCount(), size_t(std::max(c.stars, 1) * 3));
+    for (Transform* piece : slot.children())
+        EXPECT_EQ(piece->gameObject().name(), std::string("Exhibition_") + c.look + "(Clone)");
+
+    // Once the result is left, a packing of its own uses the press now in use.
+    Continue();
+    Frames(1);
+    Send(Id::LEVEL_COM_ANIME, 1);
+    Frames(1);
+    ASSERT_EQ(slot.childCount(), 1u);
+    const PPunch* now = Quillon::Core::TableManager::Instance().GetPPunchByKey(owner().usedPunchId);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(slot.GetChild(0)->gameObject().name(), "Exhibition_" + now->Image_clip + "(Clone)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayedPress,
+    ::testing::Values(
+        // Played with press 1 (one piece a punch); the win unlocks press 7 (two a punch).
+        PlayedPressCase{"UnlockOfADoublePress", {{1, 1}, {13, 0}}, 7, 25, 2, "Star"},
+        // Played with press 7; the win unlocks press 3 (one a punch): 25 of 20, 40, 60.
+        PlayedPressCase{"UnlockOfASinglePress", {{7, 1}, {13, 0}}, 3, 25, 1, "Moon"},
+        // Every press owned: the win puts a random other press in use.
+        PlayedPressCase{"EveryPressOwned", {{1, 0}, {2, 0}, {3, 0}, {7, 1}, {13, 0}, {14, 0}, {15, 0}}, 0, 40, 2,
+                        "Moon"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(LevelComWindow, NoStarsStillPacksOneStarsWorthOfPieces) {

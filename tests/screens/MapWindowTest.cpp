@@ -15,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
@@ -127,6 +128,40 @@ std::string StageRows(int n) {
             "star_count": "6,10,14", "unlock_default": )" + (id == 1 ? "1" : "0") +
                 R"(, "stage_dis": 0.28, "max_hor": 10, "max_ver": 2, "ver_num": 0.3})";
     return rows + "]";
+}
+
+// The map opens with whole rows below its title bar: no slot is drawn under the bar or cut by
+// the list's edges, at the bottom end of the list (a new player) as at its top end.
+TEST_F(MapWindow, TheMapShowsWholeSlotsBelowItsTitleBar) {
+    WriteAsset("Config/cfg_pstage.json", StageRows(24));
+    Begin();
+    OpenMap();
+    auto box = [](GameObject& g) {  // {bottom, top} in canvas units
+        glm::vec3 c[4];
+        g.GetComponent<RectTransform>()->GetWorldCorners(c);
+        return std::pair<float, float>{c[0].y, c[1].y};
+    };
+    const auto [viewBottom, viewTop] = box(Map("m_ScrollView/Viewport"));
+    EXPECT_LE(viewTop, box(Map("Top")).first + 0.5f) << "the list ends at the title bar instead of running under it";
+    const float barBottom = box(Map("Top/Edge")).first;  // the bar's lower edge line hangs below it
+    for (float position : {0.0f, 1.0f}) {
+        Scroll().SetVerticalNormalizedPosition(position);
+        Frames(1);
+        int whole = 0;
+        for (int n = 1; n <= 24; ++n) {
+            SCOPED_TRACE("slot " + std::to_string(n) + " at scroll " + std::to_string(position));
+            const auto [bottom, top] = box(Slot(n));
+            const bool outside = top <= viewBottom || bottom >= viewTop;
+            const bool inside = bottom >= viewBottom && top <= barBottom;
+            if (position == 0.0f) {
+                EXPECT_TRUE(outside || inside) << bottom << ".." << top << " against " << viewBottom << ".." << barBottom;
+            } else if (!outside) {
+                EXPECT_LE(top, barBottom) << "the top end of the list is whole below the bar";
+            }
+            whole += inside;
+        }
+        EXPECT_GE(whole, 12) << "at least four rows of three on screen";
+    }
 }
 
 class PlayersStage : public MapWindow, public ::testing::WithParamInterface<int> {};

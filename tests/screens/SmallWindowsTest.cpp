@@ -154,6 +154,31 @@ TEST_F(HoldToPlay, TheFirstPlayWaitsForTheWholeHintThenRemembersIt) {
     EXPECT_FALSE(At("Canvas/RootA/HoldToPlayWnd/m_ChanAnAnim")->activeSelf());
 }
 
+// The hint's button must read as GO: its label sits between the button and the hand pressing it,
+// and goes in with the button while the hand holds it down.
+TEST_F(HoldToPlay, TheHintsButtonReadsGoAndIsPressedInByTheHandDrawnOverIt) {
+    GameObject* w = ui().OpenWndBy("HoldToPlayWnd");
+    ASSERT_NE(w, nullptr);
+    auto* logic = w->GetComponent<Quillon::UI::UI_HoldToPlayLogic>();
+    ASSERT_NE(logic->_Label, nullptr);
+    ASSERT_NE(logic->_Hand, nullptr);
+    EXPECT_EQ(logic->_Label->text(), "GO");
+    Transform& hint = At("Canvas/RootA/HoldToPlayWnd/m_ChanAnAnim")->transform();
+    auto order = [&](const char* name) { return hint.Find(name)->GetSiblingIndex(); };
+    EXPECT_LT(order("Skeleton"), order("Go"));
+    EXPECT_LT(order("Go"), order("Hand")) << "the hand draws over the label";
+
+    const int hand = logic->_Hand->skeletonData()->FindBone("hand");
+    auto fingerY = [&] { return logic->_Hand->BoneMatrix(hand)[2].y; };
+    const float up = fingerY();
+    Frames(60);  // 1 s in: the hand holds the button down
+    EXPECT_LT(fingerY(), up - 150.0f) << "the hand plays with the button";
+    EXPECT_NEAR(logic->_Label->transform().localScale().x, 0.92f, 1e-3f);
+    Frames(80);  // past the end of the hint
+    EXPECT_NEAR(logic->_Label->transform().localScale().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(fingerY(), up, 1e-3f);
+}
+
 TEST_F(HoldToPlay, ClosedBeforeTheHintEndsItNeitherLetsGoShowNorRemembers) {
     ui().OpenWndBy("HoldToPlayWnd");
     Frames(30);
