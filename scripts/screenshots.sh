@@ -24,6 +24,7 @@ run 1 workshop_moments.script
 run 3 workshop_reward.script
 run 5 workshop_obstacle.script
 run 1 level_loop_tour.script
+run 2 workshop_manners.script
 run 3 level_complete_tour.script '{"Level": 3, "LockPunchTimes": [{"Id": 7, "Times": 2}]}'
 cp "$work"/shots/*.png "$OUT/"
 ls "$work/shots"
