@@ -11,6 +11,7 @@
 #include "core/Util.h"
 #include "data/SaveExcelManager.h"
 #include "data/TableManager.h"
+#include "data/Texts.h"
 #include "data/UserManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -117,7 +118,7 @@ void UI_LevelComLogic::ShowResult(int n) {
     const PPunch* played = Core::TableManager::Instance().GetPPunchByKey(mPlayedPunchId);
     mPlayedCubeCount = played ? played->cube_count : 1;
     Logic::WonLevel::KeepPlayedPress(mPlayedPunchId);
-    SetText(m_LevelText, "LEVEL " + std::to_string(mWonLevel) + " \nCOMPLETE!");
+    SetText(m_LevelText, Core::Texts::Format("levelcom.title", mWonLevel));
     int special = CommonData::Instance().Special_count;
     SetText(m_specialCount, "×" + std::to_string(special));
     SetText(m_ItemCount, std::to_string(n));

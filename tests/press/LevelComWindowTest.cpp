@@ -56,7 +56,7 @@ TEST_F(LevelComWindow, HelloWorld_AWonLevelShowsItsResultPacksAndLeadsToTheNextC
     Start();
     Win(25);
     EXPECT_TRUE(log::Matching("不存在请检查").empty()) << "every widget path is in the layout";
-    EXPECT_EQ(TextOf("Image/m_LevelText"), "LEVEL 1 \nCOMPLETE!") << "the title names the level just won";
+    EXPECT_EQ(TextOf("Image/m_LevelText"), "第 1 单\n完成！") << "the title names the level just won";
     EXPECT_EQ(TextOf("m_CountRoot/m_ItemCount"), "25");
     EXPECT_EQ(TextOf("m_CountRoot/m_specialCount"), "×1");
     EXPECT_EQ(SpriteOf("m_CountRoot/m_Image"), "Textures/JinDu/Star") << "the piece of the press in use";

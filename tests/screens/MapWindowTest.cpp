@@ -269,12 +269,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MapWindow, ASlotOpensItsStageAndCloseGoesBackToTheMap) {
     Begin();
     Progress(3, 3);
+    owner().Level = 11;  // ten orders done: stage 2 is a board layout, the orders go on at 11
     OpenMap();
+    EXPECT_EQ(TextOf(Map("Top/m_Subtitle")), "每关是一种板子摆法，订单接着从第 11 单算");
     Click(Slot(2).transform().Find("StageBtn")->gameObject());
     EXPECT_EQ(StageProxy::Instance().Stage(), 2);
     ASSERT_TRUE(ui().CheckWndOpened("StageWnd"));
     auto text = [&](const char* path) { return TextOf(*At(std::string("Canvas/RootA/StageWnd/root/") + path)); };
     EXPECT_EQ(text("m_txtStageName"), "第2关");
+    EXPECT_EQ(text("Info"), "用这一关的板子摆法接单，\n订单照旧算第 11 单。");
     EXPECT_EQ(text("m_txtTarget"), "0");
     EXPECT_EQ(text("m_txtTime"), "0");
     EXPECT_TRUE(log::Matching("不存在请检查").empty());
@@ -298,7 +301,8 @@ TEST_F(MapWindow, EnterClosesTheStageAndTheMapThenTakesTheLobbyRoadToTheWorkshop
     EXPECT_EQ(heard_, (std::vector<std::string>{"bubble: LevelEnterWnd SetUpWnd", "enter: SetUpWnd LobbyWnd"}))
         << "the stage, map and level-enter windows are closed before the workshop hears of it";
     EXPECT_EQ(ui().OpenWindows(), (std::vector<std::string>{"SetUpWnd", "LobbyWnd", "WorkshopWnd"}));
-    EXPECT_EQ(StageProxy::Instance().Stage(), 3) << "the workshop plays the stage picked";
+    EXPECT_EQ(StageProxy::Instance().Stage(), 3)
+        << "the stage picked is the one selected when the workshop is entered (its board geometry)";
 }
 
 // --- The level-enter screen's map button, and the settings button over everything -------------
