@@ -146,12 +146,15 @@ TEST_P(FocusLoss, PausesTheLevelSilencesTheSoundAndOnReturnTheLevelWaitsForThePl
     Frames(10);
     EXPECT_FALSE(muted()) << "the sound comes back with the window";
     EXPECT_EQ(StartLabel(), "开始") << "the level waits for the player";
+    EXPECT_TRUE(At("Canvas/RootA/WorkshopWnd/m_PauseCard")->activeInHierarchy()) << "on the pause card";
     EXPECT_FLOAT_EQ(timeScale(), 0.0f);
     EXPECT_EQ(e().time().time(), frozen);
 
     Press("p");
     EXPECT_EQ(StartLabel(), "暂停");
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+    Frames(1);
+    EXPECT_FALSE(At("Canvas/RootA/WorkshopWnd/m_PauseCard")->activeInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FocusLoss,
@@ -445,6 +448,25 @@ TEST_F(DesktopKeysFromStart, TheFirstSceneLoadedAgainKeepsOneSetOfKeys) {
     EXPECT_EQ(Named("DesktopKeys"), 1);
     Press("f3");
     EXPECT_FALSE(GameObject::Find("FpsOverlay/FPS")) << "one press, one overlay: the first one, hidden again";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesktopKeysTest, TheHelpOverlayPausesARunningLevelAndThePlayerResumesIt) {
+    Begin();
+    Workshop();
+    Press("f1");
+    Frames(1);
+    EXPECT_FLOAT_EQ(timeScale(), 0.0f) << "the overlay lies over the play";
+    EXPECT_FALSE(At("Canvas/RootA/WorkshopWnd/m_PauseCard")->activeInHierarchy()) << "the overlay brings its own look";
+    Press("f1");
+    Frames(1);
+    EXPECT_FLOAT_EQ(timeScale(), 0.0f) << "only the player resumes";
+    EXPECT_TRUE(At("Canvas/RootA/WorkshopWnd/m_PauseCard")->activeInHierarchy());
+    Press("p");
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
 }
 
 }  // namespace
