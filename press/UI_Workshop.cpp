@@ -35,6 +35,7 @@
 #include "press/DesktopKeys.h"
 #include "press/UI_LeaveLevel.h"
 #include "press/UI_LevelCom.h"
+#include "ui/AudioManager.h"
 #include "ui/BundleManager.h"
 #include "ui/LoadingProxy.h"
 #include "ui/LongPressOrClickEventTrigger.h"
@@ -449,6 +450,7 @@ void UI_WorkshopLogic::UpdateGoal() {
         if (engine::Transform* on = star->transform().Find("On")) on->gameObject().SetActive(true);
         if (engine::Transform* off = star->transform().Find("Off")) off->gameObject().SetActive(false);
         if (engine::Transform* burst = star->transform().Find("Burst")) Flash(&burst->gameObject(), kBurstSeconds, mBurstTweens[i]);
+        if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffectSound(audio->StarChime(i));  // each a step higher
     }
 }
 

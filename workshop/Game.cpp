@@ -402,6 +402,7 @@ void Game::RefreshPunch(const NotifyArgs& args) {
         return;
     }
     LogBoardDone();
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffectSound(audio->BoardChange);
     NewBoardSerial();
     Block(kBlockEntrance);
     shared.stage_7_count = 0;

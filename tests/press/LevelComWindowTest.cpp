@@ -11,6 +11,8 @@
 #include "data/TableManager.h"
 #include "data/UserManager.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -26,6 +28,7 @@ using namespace engine;
 using Quillon::Core::RTCamera;
 using Quillon::Core::RTCameraType;
 using Quillon::Core::UPunch;
+using Quillon::UI::UI_LevelComLogic;
 
 namespace {
 
@@ -60,7 +63,7 @@ TEST_F(LevelComWindow, HelloWorld_AWonLevelShowsItsResultPacksAndLeadsToTheNextC
     EXPECT_EQ(TextOf("m_CountRoot/m_ItemCount"), "25");
     EXPECT_EQ(TextOf("m_CountRoot/m_specialCount"), "×1");
     EXPECT_EQ(SpriteOf("m_CountRoot/m_Image"), "Textures/JinDu/Star") << "the piece of the press in use";
-    EXPECT_EQ(StarsShown(), 2);
+    EXPECT_EQ(StarsShown(), 0) << "the stars light one by one";
     EXPECT_FALSE(W("m_BtnRec").activeSelf()) << "no way on before the unlock step";
     EXPECT_FALSE(W("m_UnlockProgress").activeSelf());
     RTCamera& cam = RTCamera::Get(RTCameraType::LevelCom);
@@ -75,7 +78,9 @@ TEST_F(LevelComWindow, HelloWorld_AWonLevelShowsItsResultPacksAndLeadsToTheNextC
     EXPECT_NE(halfway, "×25") << "the count is still counting up";
     Seconds(0.6);
     EXPECT_EQ(TextOf("m_CountRoot/m_Count"), "×25");
+    EXPECT_EQ(StarsShown(), 2);
     Seconds(1.0);
+    EXPECT_EQ(TextOf("Image/m_Verdict"), "不错！") << "the words match two stars";
     EXPECT_EQ(window().transform().Find("Celebrate(Clone)"), nullptr) << "gone after two seconds";
     EXPECT_TRUE(W("m_CountRoot").activeSelf());
     EXPECT_EQ(Sent(Id::LEVEL_COM_ANIME), 0);
@@ -87,6 +92,7 @@ TEST_F(LevelComWindow, HelloWorld_AWonLevelShowsItsResultPacksAndLeadsToTheNextC
     EXPECT_EQ(Area("ItemSlot").transform().childCount(), 6u) << "two stars of three pieces";
     EXPECT_EQ(Sent(Id::LEVEL_COM_PROGRESS), 1);
     EXPECT_TRUE(W("m_UnlockProgress").activeSelf());
+    Seconds(UI_LevelComLogic::kFillSeconds);  // the progress fills from where it stood
     EXPECT_EQ(TextOf("m_UnlockProgress/m_Text"), "33%");
     EXPECT_EQ(SentArgs(Id::LEVEL_COM_BOX), std::vector<std::string>{"False"});
     EXPECT_FALSE(Area("Shelf").activeSelf());
@@ -133,13 +139,29 @@ TEST_P(Stars, EachThresholdReachedLightsOneStar) {
     owner().usedPunchId = c.press;
     Quillon::Core::SaveExcelManager::Instance().CubeNum = "1,2";  // two drawn boards of 8 stars each
     Win(c.count);
-    EXPECT_EQ(window().StarCount, c.stars);
+    EXPECT_EQ(window().StarCount, c.stars) << "earned at once";
+    // Then lit one by one, each with its own chime, a step higher; then the words.
+    auto lit = [&](int i) { return W("Image/m_Star/star" + std::to_string(i)).transform().GetChild(0)->gameObject().activeSelf(); };
+    const double times[] = {UI_LevelComLogic::kFirstStar, UI_LevelComLogic::kStarGap, UI_LevelComLogic::kStarGap};
+    std::vector<std::string> chimes;
+    for (int i = 1; i <= c.stars; ++i) {
+        EXPECT_FALSE(lit(i)) << "star " << i << " before its time";
+        Seconds(times[i - 1]);
+        EXPECT_TRUE(lit(i)) << "star " << i << " at its time";
+    }
+    for (const auto& shot : e().audio().recentOneShots())  // one per live camera: twice in a row
+        if (shot.clip && shot.clip->name().rfind("StarChime", 0) == 0) chimes.push_back(shot.clip->name());
+    chimes.erase(std::unique(chimes.begin(), chimes.end()), chimes.end());
+    const std::vector<std::string> rising = {"StarChime1", "StarChime2", "StarChime3"};
+    EXPECT_EQ(chimes, std::vector<std::string>(rising.begin(), rising.begin() + c.stars));
+    Seconds(UI_LevelComLogic::kStarGap);
     for (int i = 1; i <= 3; ++i) {
         const std::string star = "Image/m_Star/star" + std::to_string(i);
-        const bool lit = i <= c.stars;
-        EXPECT_EQ(SpriteOf(star), lit ? "Textures/UI/star_have" : "Textures/UI/star_nohave") << star;
-        EXPECT_EQ(W(star).transform().GetChild(0)->gameObject().activeSelf(), lit) << star << "'s lit state";
+        const bool on = i <= c.stars;
+        EXPECT_EQ(SpriteOf(star), on ? "Textures/UI/star_have" : "Textures/UI/star_nohave") << star;
+        EXPECT_EQ(lit(i), on) << star << "'s lit state";
     }
+    EXPECT_EQ(TextOf("Image/m_Verdict"), c.stars == 3 ? "完美！" : c.stars >= 1 ? "不错！" : "下次小心手和钉子");
     Seconds(3.1);
     EXPECT_EQ(SentArgs(Id::LEVEL_COM_ANIME), std::vector<std::string>{std::to_string(c.stars)});
 }
@@ -184,8 +206,9 @@ TEST_P(PlayedPress, AWinThatPutsAnotherPressInUseIsScoredPicturedAndPackedWithTh
     EXPECT_EQ(Saved()["usedPunchId"], owner().usedPunchId) << "the next press is saved as before";
 
     EXPECT_EQ(window().StarCount, c.stars);
-    EXPECT_EQ(StarsShown(), c.stars);
     EXPECT_EQ(SpriteOf("m_CountRoot/m_Image"), std::string("Textures/JinDu/") + c.look);
+    Seconds(1.5);  // the stars have lit one by one
+    EXPECT_EQ(StarsShown(), c.stars);
     ASSERT_TRUE(PlayOut());
     EXPECT_EQ(SentArgs(Id::LEVEL_COM_ANIME), std::vector<std::string>{std::to_string(c.stars)});
     Transform& slot = Area("ItemSlot").transform();
@@ -244,6 +267,7 @@ TEST_F(LevelComWindow, ThreeWinsUnlockTheTargetAndTheFourthPicksANewOne) {
         }
         EXPECT_EQ(Target(), target);
         ASSERT_TRUE(PlayOut());
+        Seconds(UI_LevelComLogic::kFillSeconds);
         EXPECT_EQ(TextOf("m_UnlockProgress/m_Text"), steps[i].text);
         EXPECT_NEAR(W("m_UnlockProgress/m_Fill").GetComponent<Image>()->fillAmount(), steps[i].fill, 1e-5);
         EXPECT_EQ(W("m_UnlockProgress/m_back").activeSelf(), steps[i].back);
@@ -261,6 +285,7 @@ TEST_F(LevelComWindow, ThreeWinsUnlockTheTargetAndTheFourthPicksANewOne) {
     EXPECT_NE(next, target);
     EXPECT_FALSE(Owns(next));
     ASSERT_TRUE(PlayOut());
+    Seconds(UI_LevelComLogic::kFillSeconds);  // the progress fills from where it stood
     EXPECT_EQ(TextOf("m_UnlockProgress/m_Text"), "33%");
     EXPECT_EQ(owner().LockPunchTimes.size(), 1u);
     EXPECT_EQ(owner().Level, 5);
@@ -283,6 +308,7 @@ TEST_P(Pairs, UnlockingOneOfAPairOwnsBothWithTheUnlockedOneInUse) {
     owner().LockPunchTimes = {{c.id, 2}};  // two of three wins done
     Win(20);
     ASSERT_TRUE(PlayOut());
+    Seconds(UI_LevelComLogic::kFillSeconds);  // the progress fills from where it stood
     EXPECT_EQ(TextOf("m_UnlockProgress/m_Text"), "100%");
     EXPECT_EQ(InUse(), std::vector<int>{c.id});
     EXPECT_EQ(owner().usedPunchId, c.id);
@@ -329,6 +355,7 @@ TEST_P(Pick, TheTargetIsAlwaysTheOnlyOneOrTheFirstOfTwo) {
         Win(20);
         EXPECT_EQ(Target(), c.target);
         ASSERT_TRUE(PlayOut());
+        Seconds(UI_LevelComLogic::kFillSeconds);
         EXPECT_EQ(TextOf("m_UnlockProgress/m_Text"), "33%");
         EXPECT_NE(SpriteOf("m_UnlockProgress/m_back").find(c.target == 3 ? "Square" : "Clover"), std::string::npos);
     }

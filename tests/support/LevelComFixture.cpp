@@ -46,7 +46,9 @@ std::string StageRow(int id) {
 // The level-complete area and the two other cameras; the box opens and closes by "State".
 const char* kScene = R"({"objects": [
   {"name": "AudioManager", "components": [{"type": "AudioManager",
-     "InBox": "Sounds/BoardsIntoBox", "CloseBox": "Sounds/BoxClose"}]},
+     "InBox": "Sounds/BoardsIntoBox", "CloseBox": "Sounds/BoxClose", "StarChime1": "Sounds/StarChime1",
+     "StarChime2": "Sounds/StarChime2", "StarChime3": "Sounds/StarChime3", "CountTick": "Sounds/CountTick",
+     "UnlockFill": "Sounds/UnlockFill"}]},
   {"name": "LevelComArea", "position": [200, 0, 0], "components": [{"type": "LevelCom",
      "ItemSlot": {"ref": "LevelComArea/ItemSlot"}, "toPosition": {"ref": "LevelComArea/Shelf"},
      "Light": {"ref": "LevelComArea/Light"}, "Audio": {"ref": "LevelComArea/Sound"}}],

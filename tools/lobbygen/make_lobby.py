@@ -842,7 +842,10 @@ CLIPS = [("DownClip", "PressDown"), ("UpClip", "PressUp"), ("loop", "MachineHumL
          ("Fall03", "PieceFall03"), ("Settlement", "SettlementJingle"), ("InBox", "BoardsIntoBox"),
          ("CloseBox", "BoxClose"), ("PunchFild", "PunchHollowClack"), ("Horder", "ObstacleClang"),
          ("OutCar", "CustomerGetsOut"), ("InCar", "CustomerGetsIn"), ("UiButton", "UiClick"), ("BeAmazed", "Whoa"),
-         ("Hand", "HandSquish"), ("Cheer", "Cheer"), ("Disappointment", "Groan")]
+         ("Hand", "HandSquish"), ("Cheer", "Cheer"), ("Disappointment", "Groan"),
+         ("StarChime1", "StarChime1"), ("StarChime2", "StarChime2"), ("StarChime3", "StarChime3"),
+         ("CountTick", "CountTick"), ("UnlockFill", "UnlockFill"), ("BoardChange", "BoardChange"),
+         ("StreetMusic", "StreetMusicLoop"), ("WorkshopMusic", "WorkshopMusicLoop")]
 
 
 def scene(fx):
@@ -850,8 +853,12 @@ def scene(fx):
     for field, file in CLIPS:
         manager[field] = "Sounds/" + file
     manager["AudioArr"] = [{"ref": "LevelEnter/StreetAmbience"}, {"ref": "WorkshopArea/MachineSound"}]
+    # The background music: one 2D source that the manager gives the tune of the area on screen.
+    manager["Music"] = {"ref": "AudioManager/Music"}
+    music = node("Music", comps=[{"type": "AudioSource", "loop": True, "playOnAwake": False, "volume": 0.22,
+                                  "spatialBlend": 0}])
     write("Scenes/lobby.json", {"objects": [
-        node("AudioManager", comps=[manager]),
+        node("AudioManager", comps=[manager], children=[music]),
         level_enter(),
         workshop.workshop_area(fx),
         level_com_area(),
