@@ -8,6 +8,7 @@
 #include "core/PlatformSdks.h"
 #include "data/TableChecks.h"
 #include "data/TableManager.h"
+#include "data/Texts.h"
 #include "data/UserManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -39,7 +40,7 @@ bool MainEntry::bInitSuccess() { return State().initSuccess; }
 const std::vector<std::string>& MainEntry::GameWindows() {
     static const std::vector<std::string> windows = {"EntryWnd", "LevelEnterWnd", "SetUpWnd", "LobbyWnd",
                                                      "WorkshopWnd", "HoldToPlayWnd", "LevelComWnd", "MapWnd",
-                                                     "StageWnd", "TipWnd", "QuitWnd"};
+                                                     "StageWnd", "TipWnd", "QuitWnd", "LeaveWnd"};
     return windows;
 }
 
@@ -63,10 +64,11 @@ void MainEntry::OnStart() {
                                          "); this one stops without writing anything. Close the other one first.");
             Core::UIManager& ui = Core::UIManager::Instance();
             ui.Startup();
-            // A window that cannot open later would leave the player with no screen at all.
-            for (const std::string& window : GameWindows()) ui.CheckLayout(window);
             Core::TableManager::Instance().LoadTableData();
             Core::CheckTablesForPlay();
+            Core::Texts::Load();
+            // A window that cannot open later would leave the player with no screen at all.
+            for (const std::string& window : GameWindows()) ui.CheckLayout(window);
             Core::UserManager::Instance().Startup();
             SaveFailedNotice::Create();
             Core::LoadSceneManager::Instance().Startup();

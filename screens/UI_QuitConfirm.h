@@ -25,6 +25,7 @@ class UI_QuitConfirmLogic : public UI_QuitConfirm {
 public:
     void SetInterestNotify() override { mNotificationList = std::vector<CLIENT_NOTIFI_ID>{}; }
     void Ready() override;
+    bool CoversPlay() const override { return true; }
 
     void OnYesClick();
     void OnNoClick();

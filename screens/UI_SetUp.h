@@ -37,6 +37,8 @@ public:
     void OnSoundClick();
     void OnVibrateClick();
     void SetButtonImage();
+    // The open panel lies over the play.
+    bool CoversPlay() const override;
 
 private:
     void OnInitEvent();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "data/Texts.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "ui/UIBase.h"
 
 namespace Quillon::Core {
@@ -55,6 +57,8 @@ UIManager* UIManager::Existing() { return detail::ServiceSlot<UIManager>().mInst
 
 void UIManager::Startup() {
     SingletonForMono<UIManager>::Startup();
+    // Window texts named by a key come from the game's text table.
+    engine().ui().SetTextSource([](const std::string& key) { return Texts::Get(key); });
     auto canvasTemplate = LoadWholeLayout("Canvas", "the window manager cannot start");
     engine::GameObject& canvas = engine::Instantiate(*canvasTemplate);
     canvas.SetName("Canvas");
@@ -172,6 +176,15 @@ engine::GameObject* UIManager::OpenWnd(const std::string& name, bool& wasOpen) {
 void UIManager::CloseWndBy(const std::string& name) { CloseWnd(name); }
 
 bool UIManager::CheckWndOpened(const std::string& name) const { return mExistMediators.count(name) > 0; }
+
+bool UIManager::PlayCovered() const {
+    for (const auto& [name, window] : mExistMediators) {
+        const engine::GameObject* g = window.get();
+        const auto* base = g ? g->GetComponent<Quillon::UI::UIBase>() : nullptr;
+        if (base && base->CoversPlay()) return true;
+    }
+    return false;
+}
 
 engine::GameObject* UIManager::FindOpen(const std::string& name) const {
     auto it = mExistMediators.find(name);

@@ -66,6 +66,8 @@ public:
     const std::vector<std::string>& OpenWindows() const { return mAllMediators; }
     // The open window object of that name, or null.
     engine::GameObject* FindOpen(const std::string& mediatorName) const;
+    // Whether an open window lies over the play now (UIBase::CoversPlay).
+    bool PlayCovered() const;
     int fitCount() const { return mFitCount; }
 
     // Windows kept (deactivated) instead of destroyed when they close; the game adds none.

@@ -17,6 +17,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -242,6 +243,7 @@ void Game::EnterLevel() {
     for (engine::Behaviour* drag : DragControls()) drag->SetEnabled(true);
     NewBoardSerial();
     mBlocks = 0;
+    mBoardTally = {};
     is_RightHandAnim = is_LeftHandAnim = false;
     isOpenCheck = false;
 
@@ -375,7 +377,14 @@ void Game::BoardSlide(float dt) {
     }
 }
 
+void Game::LogBoardDone() {
+    engine::log::Info(engine::Format("board {0} of {1} (Stage{2}) has passed the press: {3} strokes landed, {4} on the hand, {5} on a nail",
+                                     currentCubeNum, cubeCount, cubeId, mBoardTally.landed, mBoardTally.hand, mBoardTally.nail));
+    mBoardTally = {};
+}
+
 void Game::EndLevel() {
+    LogBoardDone();
     is_mouse_move = false;
     mOver = true;
     engine::log::Info("WORKSHOP_GAME_OVER: the level's " + std::to_string(cubeCount) + " boards are done");
@@ -392,6 +401,8 @@ void Game::RefreshPunch(const NotifyArgs& args) {
         EndLevel();
         return;
     }
+    LogBoardDone();
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffectSound(audio->BoardChange);
     NewBoardSerial();
     Block(kBlockEntrance);
     shared.stage_7_count = 0;
@@ -508,6 +519,7 @@ void Game::CreateNewCollider() {
     if (!preCollider || !goBrush || !tfColliderParent) return;
     engine::GameObject& marker = engine::Instantiate(*preCollider);
     ++ColliderCount;
+    ++mBoardTally.landed;
     marker.SetName(std::string(Const::newCollider_Name) + std::to_string(ColliderCount));
     marker.transform().SetParent(&tfColliderParent->transform(), true);
     glm::vec3 head = goBrush->transform().position();
@@ -613,7 +625,7 @@ void Game::LeftHandAnime() {
     InvokeForBoard("SetHandPos", t, &Game::SetHandPos);
 }
 
-void Game::SetHandPos() { Unblock(kBlockEntrance); }
+void Game::SetHandPos() { Unblock(kBlockEntrance);}
 
 void Game::HandMove(int type, const NotifyArgs& args) {
     (void)type;  // every kind of announced move is answered alike
@@ -642,6 +654,7 @@ void Game::FireTrigger(engine::Animator* animator, const char* trigger) {
 }
 
 void Game::ToNewBlood() {
+    ++mBoardTally.hand;
     if (new_rightblood) new_rightblood->SetActive(true);
     Block(kBlockBlood);
     FireTrigger(hand_ani.get(), "zhong");
@@ -663,6 +676,7 @@ void Game::SetBoolBlood() {
 }
 
 void Game::ToHinderAnim() {
+    ++mBoardTally.nail;
     if (pBrush) pBrush->Stop();
     punchAnim = Punch ? Punch->GetComponentInChildren<engine::Animator>() : nullptr;
     Block(kBlockObstacle);
@@ -672,7 +686,7 @@ void Game::ToHinderAnim() {
     Invoke("HinderAnimeClose", p, [this] { HinderAnimeClose(); });
 }
 
-void Game::SetBoolObstacle() { Unblock(kBlockObstacle); }
+void Game::SetBoolObstacle() { Unblock(kBlockObstacle);}
 
 void Game::HinderAnimeClose() {
     if (punchAnim) punchAnim->SetEnabled(false);

@@ -155,6 +155,7 @@ private:
     void InvokeForBoard(const char* name, float delay, void (Game::*op)());
 
     void EndLevel();
+    void LogBoardDone();
     void ApplyBlocks();
     MouseCube* PlateMover() const;
     float AnchorX(bool rightmost) const;
@@ -175,6 +176,10 @@ private:
     void PlaceHand(engine::GameObject& hand, const Rest& rest, float x);
     void FireTrigger(engine::Animator* animator, const char* trigger);
 
+    struct BoardTally {  // what the current board has taken, for the log line at its end
+        int landed = 0, hand = 0, nail = 0;
+    };
+    BoardTally mBoardTally;
     uint64_t mBoardSerial = 0;
     unsigned mBlocks = 0;
     bool mLevelEntered = false;
