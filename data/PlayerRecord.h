@@ -22,6 +22,12 @@ struct UPunch {
     bool operator==(const UPunch&) const = default;
 };
 
+// A board kind whose first appearance has been explained to the player.
+struct USeenBoard {
+    int Id = 1;
+    bool operator==(const USeenBoard&) const = default;
+};
+
 // The press head being unlocked and the won levels counted toward it.
 struct ULockPunch {
     int Id = 1;
@@ -47,6 +53,9 @@ struct UPlayer {
     bool Teaching = false;         // the hold-to-play tutorial has been shown
     bool Sound = true;
     bool Vibrate = true;
+    // The board kinds whose first appearance the workshop has explained (once per record). A
+    // reader that does not know the member skips it, as the game skips members it does not know.
+    std::vector<USeenBoard> SeenBoards;
 
     bool operator==(const UPlayer&) const = default;
 };

@@ -195,6 +195,9 @@ std::string WritePlayerRecord(const UPlayer& p) {
     out["Teaching"] = p.Teaching;
     out["Sound"] = p.Sound;
     out["Vibrate"] = p.Vibrate;
+    ordered seen = ordered::array();
+    for (const USeenBoard& b : p.SeenBoards) seen.push_back(ordered{{"Id", b.Id}});
+    out["SeenBoards"] = std::move(seen);
     return out.dump(2) + "\n";
 }
 
@@ -266,6 +269,14 @@ SalvagedRecord SalvagePlayerRecord(const std::string& text, const UPlayer& fresh
     s.Member(p.Teaching, fresh.Teaching, flag("Teaching"));
     s.Member(p.Sound, fresh.Sound, flag("Sound"));
     s.Member(p.Vibrate, fresh.Vibrate, flag("Vibrate"));
+    s.List(
+        "SeenBoards", p.SeenBoards, fresh.SeenBoards, [](const MemberReader& m, USeenBoard& b) -> Fault { return m.Id(b.Id); },
+        // A board seen twice is a board seen: the second entry goes.
+        [](std::vector<USeenBoard>& kept, const USeenBoard& b, const std::string& at) -> Fault {
+            for (const USeenBoard& earlier : kept)
+                if (earlier.Id == b.Id) return "member " + at + " is a second entry for board " + std::to_string(b.Id);
+            return std::nullopt;
+        });
     return out;
 }
 

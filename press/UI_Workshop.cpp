@@ -48,6 +48,7 @@ namespace Quillon::UI {
 
 using Core::RTCameraType;
 using Core::UIManager;
+using Core::USeenBoard;
 
 namespace {
 
@@ -132,6 +133,7 @@ void UI_Workshop::Init() {
     m_HoldNudge = UIHelper::GetObject(root, "m_HoldNudge");
     m_HandWarn = UIHelper::GetObject(root, "m_HandWarn");
     m_NailTip = UIHelper::GetObject(root, "m_NailTip");
+    m_BoardIntro = UIHelper::GetObject(root, "m_BoardIntro");
     m_Goal = UIHelper::GetObject(root, "m_Goal");
     m_GoalFill = UIHelper::GetImage(root, "m_Goal/m_GoalFill");
     for (int i = 0; i < 3; ++i) m_Stars[i] = UIHelper::GetObject(root, "m_Goal/m_Star" + std::to_string(i + 1));
@@ -160,7 +162,9 @@ void UI_WorkshopLogic::SetInterestNotify() {
         // The board mover's refusal of a row step or turn: the window keeps the tap waiting.
         CLIENT_NOTIFI_ID::WORKSHOP_DOTCAN_M0VE,
         // The press's hand and nail hits, answered on screen.
-        CLIENT_NOTIFI_ID::WORKSHOP_TOBLOOD, CLIENT_NOTIFI_ID::WORKSHOP_HINDER_ANIM};
+        CLIENT_NOTIFI_ID::WORKSHOP_TOBLOOD, CLIENT_NOTIFI_ID::WORKSHOP_HINDER_ANIM,
+        // A board coming in, for the line that explains a new kind of board.
+        CLIENT_NOTIFI_ID::WORKSHOP_BOARD_SET_UP};
 }
 
 void UI_WorkshopLogic::Ready() {
@@ -190,6 +194,7 @@ void UI_WorkshopLogic::HandleNotification(const NotifyArgs& args) {
         case CLIENT_NOTIFI_ID::LEVEL_CAN_CLICK: UIHelper::SetActive(true, {m_move_btn}); break;
         case CLIENT_NOTIFI_ID::WORKSHOP_TOBLOOD: OnHandHit(); break;
         case CLIENT_NOTIFI_ID::WORKSHOP_HINDER_ANIM: OnNailHit(); break;
+        case CLIENT_NOTIFI_ID::WORKSHOP_BOARD_SET_UP: OnBoardSetUp(args.Args.AsInt()); break;
         case CLIENT_NOTIFI_ID::WORKSHOP_DOTCAN_M0VE:
             if (mAskingMove != BoardMove::None) mWaitingMove = mAskingMove;  // ours: it waits
             break;
@@ -481,6 +486,20 @@ void UI_WorkshopLogic::OnNailHit() {
     if (notes.nailTold) return;
     notes.nailTold = true;
     Flash(m_NailTip, kNailTipSeconds, mNailTipTween);
+}
+
+void UI_WorkshopLogic::OnBoardSetUp(int board) {
+    const std::string key = "board.intro." + std::to_string(board);
+    if (!Core::Texts::Has(key)) return;  // a kind with nothing new to say
+    auto& users = Core::UserManager::Instance();
+    auto& seen = users.Owner().SeenBoards;
+    if (std::any_of(seen.begin(), seen.end(), [board](const USeenBoard& b) { return b.Id == board; })) return;
+    seen.push_back({board});
+    users.MaybeChanged();
+    if (m_BoardIntro)
+        if (engine::Transform* t = m_BoardIntro->transform().Find("Text"))
+            if (auto* text = t->gameObject().GetComponent<engine::Text>()) text->SetText(Core::Texts::Get(key));
+    Flash(m_BoardIntro, kBoardIntroSeconds, mBoardIntroTween);
 }
 
 void UI_WorkshopLogic::Flash(engine::GameObject* line, float seconds, engine::Tween& tween) {

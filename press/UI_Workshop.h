@@ -22,7 +22,9 @@
 //
 // Every touch answers: a tap on GO too short to hold shows "按住不放" under it (the first three
 // times in a run); a hand hit vibrates the phone and shows "小心手！" over the board; the first nail
-// of a run explains itself ("钉子会卡住冲头").
+// of a run explains itself ("钉子会卡住冲头"). A kind of board the player has never been shown
+// says what it is in one line as it comes in (the text table's "board.intro.<id>"), once per record
+// (the record's SeenBoards).
 //
 // A running level pauses whenever something lies over it: the settings panel, the help overlay,
 // a question (leaving, quitting), the window losing focus or the page going to the background. It
@@ -114,6 +116,7 @@ public:
     engine::GameObject* m_HoldNudge = nullptr;
     engine::GameObject* m_HandWarn = nullptr;
     engine::GameObject* m_NailTip = nullptr;
+    engine::GameObject* m_BoardIntro = nullptr;  // a new kind of board says what it is
     // The goal under the count: a bar to the last star threshold with a star at each threshold.
     engine::GameObject* m_Goal = nullptr;
     engine::Image* m_GoalFill = nullptr;
@@ -135,6 +138,7 @@ public:
     static constexpr float kNudgeSeconds = 1.6f;
     static constexpr float kHandWarnSeconds = 1.2f;
     static constexpr float kNailTipSeconds = 2.8f;
+    static constexpr float kBoardIntroSeconds = 3.5f;
     static constexpr float kBurstSeconds = 0.6f;  // a star of the goal lighting
     static constexpr int kHandVibrateMs = 250, kHandVibrateAmplitude = 180;
     static constexpr const char* kGoKey = "space";
@@ -208,6 +212,7 @@ private:
     void OnGoTap();
     void OnHandHit();
     void OnNailHit();
+    void OnBoardSetUp(int board);
     // Shows a line for `seconds` (it pops in and fades out), starting over if it shows already.
     void Flash(engine::GameObject* line, float seconds, engine::Tween& tween);
     void ShowPauseCard();
@@ -233,7 +238,7 @@ private:
     BoardMove mAskingMove = BoardMove::None;   // the request being sent right now
     BoardMove mWaitingMove = BoardMove::None;  // a tap the board mover refused, run when it may act
     engine::Tween mMeterTween;
-    engine::Tween mNudgeTween, mHandWarnTween, mNailTipTween;
+    engine::Tween mNudgeTween, mHandWarnTween, mNailTipTween, mBoardIntroTween;
     engine::Tween mBurstTweens[3];
     std::vector<int> mThresholds;
     int mStarsLit = 0;

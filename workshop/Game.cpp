@@ -206,6 +206,9 @@ void Game::HandleNotification(const NotifyArgs& args) {
             break;
         case CLIENT_NOTIFI_ID::WORKSHOP_MOVECUBE:
             if (currentCubeNum != 1) MoveCube();  // the level's first board is not brought in
+            // The board's first appearance, for whoever explains a new kind of board.
+            if (!mOver && !cubeId.empty() && cubeId.find_first_not_of("0123456789") == std::string::npos)
+                ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_BOARD_SET_UP, std::stoi(cubeId));
             break;
         case CLIENT_NOTIFI_ID::WORKSHOP_HINDER_ANIM: ToHinderAnim(); break;
         case CLIENT_NOTIFI_ID::WORKSHOP_LIHUA_VFX:

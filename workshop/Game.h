@@ -23,6 +23,9 @@
 // - A hand is always set back to its resting height, depth and turn when it is placed.
 // - The idle check runs only while the level runs, and is disarmed at the level end and on leave.
 // - A weighted draw that lands on no row takes the last row of positive weight.
+// - As each board comes in (WORKSHOP_MOVECUBE) the controller announces its id
+//   (WORKSHOP_BOARD_SET_UP), so that the workshop window can explain a kind of board it shows for
+//   the first time.
 #pragma once
 
 #include <cstdint>

@@ -88,7 +88,7 @@ TEST_F(Player, TheFileHoldsTheMembersInDeclarationOrderOnIndentedLines) {
     const std::string text = SaveText();
     const char* order[] = {"Id", "LastLoginTime", "LastLogoutTime", "LastUpdateTime", "StartTime", "StageList",
                            "PunchList", "BrushLevel", "MaxStage", "Level", "usedPunchId", "LockPunchTimes",
-                           "Teaching", "Sound", "Vibrate"};
+                           "Teaching", "Sound", "Vibrate", "SeenBoards"};
     size_t at = 0;
     for (const char* member : order) {
         const size_t found = text.find("\n  \"" + std::string(member) + "\":");
@@ -114,6 +114,18 @@ TEST_F(Player, ASavedRecordIsLoadedUnknownMembersIgnoredMissingOnesDefault) {
     EXPECT_EQ(p.StageList, (std::vector<UStage>{{1, true}, {2, true}, {3, false}}));
     EXPECT_TRUE(DamagedCopies().empty());
     EXPECT_FALSE(Save().contains("Shoe"));
+}
+
+// The boards already explained are kept as a member of their own: a reader that does not know it
+// skips it, as this one skips "Shoe" above, and an older record without it reads as none seen.
+TEST_F(Player, TheBoardsAlreadyExplainedAreKeptAndAnOlderRecordHasNone) {
+    WriteSave(R"({"Id": "old", "Level": 12})");
+    EXPECT_TRUE(Start().SeenBoards.empty());
+    Users().Owner().SeenBoards = {{5}, {3}};
+    Users().MaybeChanged();
+    Restart();
+    EXPECT_EQ(Start().SeenBoards, (std::vector<Quillon::Core::USeenBoard>{{5}, {3}}));
+    EXPECT_EQ(Save()["SeenBoards"], nlohmann::json::parse(R"([{"Id": 5}, {"Id": 3}])"));
 }
 
 TEST_F(Player, ATableThatGainedAStageAppendsItAfterTheExistingEntries) {
@@ -190,6 +202,13 @@ TEST_F(Player, ADamagedRecordKeepsTheMembersThatReadCorrectly) {
          [](const UPlayer& p) {
              EXPECT_EQ(p.Level, 6);
              EXPECT_EQ(p.StageList, (std::vector<UStage>{{2, true}, {1, true}, {3, false}}));
+         }},
+        {"a board seen twice",
+         R"({"Level": 5, "SeenBoards": [{"Id": 5}, {"Id": 2}, {"Id": 5}]})",
+         {"member SeenBoards[2] is a second entry for board 5: the entry is dropped"},
+         [](const UPlayer& p) {
+             EXPECT_EQ(p.Level, 5);
+             EXPECT_EQ(p.SeenBoards, (std::vector<Quillon::Core::USeenBoard>{{5}, {2}}));
          }},
         {"two entries for one stage, the second unlocked",
          R"({"Level": 4, "StageList": [{"Id": 1, "IsUnlock": true}, {"Id": 3, "IsUnlock": false},

@@ -220,6 +220,18 @@ TEST_F(GoHeldInALevel, AHeldGoIsTheGoEachNewBoardWaitsFor) {
     EXPECT_TRUE(log::Matching("无操作时间").empty()) << "the idle hint never opened over the held GO";
 }
 
+TEST_F(GoHeldInALevel, ANewKindOfBoardSaysWhatItIsAsItComesIn) {
+    Enter(5);  // boards 1, 5, 1: the nail board comes second
+    GameObject& intro = *At("Canvas/RootA/WorkshopWnd/m_BoardIntro");
+    Press();
+    ASSERT_TRUE(Until([&] { return game().currentCubeNum == 2; }, 30.0));
+    EXPECT_TRUE(Until([&] { return intro.activeInHierarchy(); }, 1.0)) << "as the nail board comes in";
+    Release();
+    const auto& seen = Quillon::Core::UserManager::Instance().Owner().SeenBoards;
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].Id, 5);
+}
+
 TEST_F(GoHeldInALevel, TheSpaceBarHeldBeforeGoShowsPressesItWhenItDoes) {
     e().platform().SetScreenSize({540, 960});
     StartServices();

@@ -710,4 +710,26 @@ TEST_F(Feedback, EveryButtonAnswersWithTheClickSound) {
     }
 }
 
+TEST_F(Feedback, ANewKindOfBoardSaysWhatItIsOncePerRecord) {
+    Begin();
+    OpenWorkshop();
+    auto comesIn = [&](int board) {
+        ExNotify::Instance().SendNotification(Id::WORKSHOP_BOARD_SET_UP, board);
+        Frames(1);
+    };
+    comesIn(1);  // a plain board: nothing to say
+    EXPECT_FALSE(Shown("m_BoardIntro"));
+    comesIn(5);
+    ASSERT_TRUE(Shown("m_BoardIntro"));
+    EXPECT_EQ(TextOf("m_BoardIntro/Text"), "钉子板：冲到钉子，冲床要停三秒");
+    EXPECT_EQ(owner().SeenBoards, (std::vector<Quillon::Core::USeenBoard>{{5}}));
+    Frames(240);
+    EXPECT_FALSE(Shown("m_BoardIntro")) << "it goes again";
+    comesIn(5);
+    EXPECT_FALSE(Shown("m_BoardIntro")) << "once per record";
+    comesIn(2);
+    EXPECT_TRUE(Shown("m_BoardIntro"));
+    EXPECT_EQ(owner().SeenBoards, (std::vector<Quillon::Core::USeenBoard>{{5}, {2}}));
+}
+
 }  // namespace
