@@ -2,22 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Selectable.h"
 #include "press/UI_Workshop.h"
-#include "ui/UIHelper.h"
 #include "ui/UIManager.h"
 
 namespace Quillon::UI {
-
-void UI_LeaveLevel::Init() {
-    m_BtnYes = UIHelper::GetButton(&gameObject(), "root/m_BtnYes");
-    m_BtnNo = UIHelper::GetButton(&gameObject(), "root/m_BtnNo");
-}
-
-void UI_LeaveLevelLogic::Ready() {
-    UIHelper::AddButtonClick(m_BtnYes, [this] { OnYesClick(); });
-    UIHelper::AddButtonClick(m_BtnNo, [this] { OnNoClick(); });
-}
 
 void UI_LeaveLevelLogic::OnYesClick() {
     Core::UIManager& ui = Core::UIManager::Instance();
@@ -31,7 +19,5 @@ void UI_LeaveLevelLogic::OnYesClick() {
     engine::log::Info("the player gives up the order and leaves the workshop");
     workshop->LeaveLevel();
 }
-
-void UI_LeaveLevelLogic::OnNoClick() { Core::UIManager::Instance().CloseWndBy(kWindowName); }
 
 }  // namespace Quillon::UI

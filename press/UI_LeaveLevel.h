@@ -4,32 +4,19 @@
 // The level lies paused under it (the question covers the play).
 #pragma once
 
-#include "ui/UIBase.h"
-
-namespace engine {
-class Button;
-}
+#include "screens/UI_Question.h"
 
 namespace Quillon::UI {
 
-class UI_LeaveLevel : public UIBase {
+class UI_LeaveLevel : public UI_Question {
 public:
     static constexpr const char* kWindowName = "LeaveWnd";
-
-    void Init() override;
-
-    engine::Button* m_BtnYes = nullptr;
-    engine::Button* m_BtnNo = nullptr;
+    const char* WindowName() const override { return kWindowName; }
 };
 
 class UI_LeaveLevelLogic : public UI_LeaveLevel {
 public:
-    void SetInterestNotify() override { mNotificationList = std::vector<CLIENT_NOTIFI_ID>{}; }
-    void Ready() override;
-    bool CoversPlay() const override { return true; }
-
-    void OnYesClick();
-    void OnNoClick();
+    void OnYesClick() override;
 };
 
 }  // namespace Quillon::UI
