@@ -249,6 +249,7 @@ void Game::EnterLevel() {
 
     Core::SaveExcelManager::Instance().CubeNum = "";
     rewCube = false;
+    mLevelRandom.Seed(engine().random().Next());
     CubeCount();
     ChangePunch();
     ChangeAoCao();
@@ -272,7 +273,7 @@ void Game::CubeCount() {
     mListed = false;
     int min = std::stoi(Core::Util::GetPConfigByKey(Const::KEY_MIN_CUBE_COUNT));
     int max = std::stoi(Core::Util::GetPConfigByKey(Const::KEY_MAX_CUBE_COUNT));
-    cubeCount = engine().random().Range(min, max);  // the maximum itself is never drawn
+    cubeCount = mLevelRandom.Range(min, max);  // the maximum itself is never drawn
 }
 
 void Game::ChangePunch() {
@@ -341,7 +342,7 @@ void Game::InstanceCube() {
 int Game::GetRandomWeightedIndex() {
     const auto* rows = Core::TableManager::Instance().GetPCubeData();
     if (!rows) throw std::runtime_error("the workshop: Config/cfg_pcube is not loaded");
-    return Core::DrawCubeKind(*rows, engine().random(), cubeCount == currentCubeNum + 1, rewCube);
+    return Core::DrawCubeKind(*rows, mLevelRandom, cubeCount == currentCubeNum + 1, rewCube);
 }
 
 void Game::OnFrame(float dt) {

@@ -23,6 +23,10 @@
 // - A hand is always set back to its resting height, depth and turn when it is placed.
 // - The idle check runs only while the level runs, and is disarmed at the level end and on leave.
 // - A weighted draw that lands on no row takes the last row of positive weight.
+// - A level's content (its drawn board count and boards, and the rewards and nails its boards
+//   scatter) comes from a random stream of its own, seeded from the random source at level
+//   entry: the same entry gives the same level however it is played, so players can be compared
+//   on the same boards. Effects and sounds draw from the random source as before.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +39,7 @@
 
 #include "core/NotifyArgs.h"
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 
 namespace engine {
 class Animator;
@@ -86,6 +91,8 @@ public:
     void VisitFields(engine::FieldVisitor& f) override;
 
     bool GetIsRun() const { return eGameState == EGameState::Run; }
+    // The level's own random stream (its boards, rewards and nails), seeded at level entry.
+    engine::Random& LevelRandom() { return mLevelRandom; }
     void SetMouseDrag(bool stop);
     void HandleNotification(const NotifyArgs& args);
 
@@ -187,6 +194,7 @@ private:
     Rest mRestR, mRestL;
     bool mListed = false;
     std::vector<std::string> mListedBoards;  // the stage row's board list, when there is one
+    engine::Random mLevelRandom;
 };
 
 }  // namespace Quillon::Logic
