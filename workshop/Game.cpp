@@ -271,6 +271,13 @@ void Game::CubeCount() {
         return;
     }
     mListed = false;
+    mBand.reset();
+    const std::vector<Core::CubeBand> bands = Core::LoadedCubeBands();
+    if (const Core::CubeBand* band = Core::FindCubeBand(bands, Core::UserManager::Instance().Owner().Level)) {
+        mBand = *band;
+        cubeCount = mLevelRandom.Range(band->leastBoards, band->mostBoards + 1);  // both included
+        return;
+    }
     int min = std::stoi(Core::Util::GetPConfigByKey(Const::KEY_MIN_CUBE_COUNT));
     int max = std::stoi(Core::Util::GetPConfigByKey(Const::KEY_MAX_CUBE_COUNT));
     cubeCount = mLevelRandom.Range(min, max);  // the maximum itself is never drawn
@@ -342,7 +349,9 @@ void Game::InstanceCube() {
 int Game::GetRandomWeightedIndex() {
     const auto* rows = Core::TableManager::Instance().GetPCubeData();
     if (!rows) throw std::runtime_error("the workshop: Config/cfg_pcube is not loaded");
-    return Core::DrawCubeKind(*rows, mLevelRandom, cubeCount == currentCubeNum + 1, rewCube);
+    const bool last = cubeCount == currentCubeNum + 1;
+    if (mBand) return Core::DrawCubeKind(*rows, mBand->weights, mLevelRandom, last, rewCube);
+    return Core::DrawCubeKind(*rows, mLevelRandom, last, rewCube);
 }
 
 void Game::OnFrame(float dt) {

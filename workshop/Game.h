@@ -23,6 +23,8 @@
 // - A hand is always set back to its resting height, depth and turn when it is placed.
 // - The idle check runs only while the level runs, and is disarmed at the level end and on leave.
 // - A weighted draw that lands on no row takes the last row of positive weight.
+// - A level without a stage row draws from its band of drawn levels, when the tables have bands
+//   (board count and board kinds' weights, data/CubeDraw.h); else as the settings say.
 // - A level's content (its drawn board count and boards, and the rewards and nails its boards
 //   scatter) comes from a random stream of its own, seeded from the random source at level
 //   entry: the same entry gives the same level however it is played, so players can be compared
@@ -31,6 +33,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/NotifyArgs.h"
+#include "data/CubeDraw.h"
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
 
@@ -195,6 +199,7 @@ private:
     bool mListed = false;
     std::vector<std::string> mListedBoards;  // the stage row's board list, when there is one
     engine::Random mLevelRandom;
+    std::optional<Core::CubeBand> mBand;  // the band a drawn level draws from, if any
 };
 
 }  // namespace Quillon::Logic
