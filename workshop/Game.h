@@ -27,8 +27,9 @@
 //   (board count and board kinds' weights, data/CubeDraw.h); else as the settings say.
 // - A level's content (its drawn board count and boards, and the rewards and nails its boards
 //   scatter) comes from a random stream of its own, seeded from the random source at level
-//   entry: the same entry gives the same level however it is played, so players can be compared
-//   on the same boards. Effects and sounds draw from the random source as before.
+//   entry: the same entry (after the same levels: the last reward placed carries over) gives the
+//   same level however it is played, so players can be compared on the same boards. Effects and
+//   sounds draw from the random source as before.
 #pragma once
 
 #include <cstdint>
