@@ -8,8 +8,8 @@ the first levels nearly always and on most later ones, and two nearly always.
 It plays (build/bench/tuning_report --press mix --csv: each level with the press a player has
 then) the stage rows with each seed and the drawn levels with the first three seeds, counts in
 pieces of a one-piece press, then
-- stage rows 1-6: third star one piece below the least human count over the seeds; rows 7 on:
-  at the count
+- stage rows 1-6: third star one piece below the second least human count over the seeds;
+  rows 7 on: at the count
   that the human reaches or passes on two thirds of the seeds (the fourth least of nine);
   second star at 70 % of the median human count, first at max(boards, 35 %);
 - board kinds: star value = the human's mean pieces on that kind (levels 7 on) x F / 0.8, with F
@@ -77,9 +77,9 @@ def main():
         counts = sorted(int(l["count"]) for l in human if int(l["level"]) == row["id"] and l["drawn"] == "0")
         boards = len(row["cube_num"].split(","))
         median = statistics.median(counts)
-        # The first rows: a piece below the least count (another seed may fall a little lower);
-        # the later ones: the fourth least of nine.
-        third = counts[0] - 1 if row["id"] <= EARLY else counts[len(counts) // 3]
+        # The first rows: a piece below the second least count (one unlucky run of nine may miss
+        # it; another seed may fall a little lower); the later ones: the fourth least of nine.
+        third = counts[1] - 1 if row["id"] <= EARLY else counts[len(counts) // 3]
         second = min(third - 1, round(median * 0.70))
         first = min(second - 1, max(boards, round(median * 0.35)))
         row["star_count"] = f"{first},{second},{third}"
