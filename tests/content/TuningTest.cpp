@@ -45,7 +45,7 @@ TEST_P(Tuning, APersonEarnsThreeStarsOnTheFirstLevelsAndOnMostLaterOnesAndCarele
     const std::vector<tuning::TuningRow> rows = tuning::RunTuning(tuning::kPressMix, Levels(c), c.seed);
     ASSERT_FALSE(rows.empty()) << "the lobby scene or its workshop did not load";
     int early = 0, early3 = 0, late = 0, late3 = 0, late2 = 0, careless3 = 0, carelessFewer = 0;
-    std::string earlyMisses, below2, careless3Levels, notFewer;
+    std::string earlyMisses, missed3, below2, careless3Levels, notFewer;
     const tuning::TuningRow* before = nullptr;
     for (const auto& r : rows) {
         const std::string name = Name(r);
@@ -75,13 +75,17 @@ TEST_P(Tuning, APersonEarnsThreeStarsOnTheFirstLevelsAndOnMostLaterOnesAndCarele
         late2 += r.human.stars >= 2;
         careless3 += r.careless.stars == 3;
         carelessFewer += r.careless.stars < r.human.stars;
+        if (r.human.stars < 3)
+            missed3 += " " + std::to_string(r.level) + " (" + std::to_string(r.human.count) + " of " +
+                       std::to_string(r.human.thresholds[2]) + ")";
         if (r.human.stars < 2) below2 += " " + name + ";";
         if (r.careless.stars == 3) careless3Levels += " " + name + ";";
         if (r.careless.stars >= r.human.stars) notFewer += " " + std::to_string(r.level);
     }
     EXPECT_GE(early3 * 10, early * 9) << "levels 1-6: the human earns three stars on only " << Pct(early3, early) << ";"
                                       << earlyMisses;
-    EXPECT_GE(late3 * 10, late * 5) << "from level 7: the human earns three stars on only " << Pct(late3, late);
+    EXPECT_GE(late3 * 10, late * 5) << "from level 7: the human earns three stars on only " << Pct(late3, late)
+                                    << "; it misses the third on levels" << missed3;
     EXPECT_LE(late3 * 10, late * 8) << "from level 7: the human earns three stars on " << Pct(late3, late)
                                     << ": the third star asks too little";
     EXPECT_GE(late2 * 10, late * 9) << "from level 7: the human earns two stars or more on only " << Pct(late2, late)

@@ -141,6 +141,9 @@ struct LevelSim::Listener {
 
 LevelSim::LevelSim(uint64_t seed) {
     RegisterOnce();
+    // Hundreds of levels: the console shows errors only, as in every engine test (the lines are
+    // still captured).
+    engine::log::SetConsoleLevel(engine::LogLevel::Error);
     static std::atomic<int> serial{0};
     dataDir_ = (std::filesystem::temp_directory_path() /
                 ("stampshop-levelsim-" + std::to_string(::getpid()) + "-" + std::to_string(serial++)))
