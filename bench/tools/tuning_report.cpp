@@ -44,39 +44,22 @@ std::vector<int> Numbers32(const std::string& text) {
     return out;
 }
 
-// The goals, counted over some rows.
-struct Tally {
-    int early = 0, early3 = 0;                      // levels 1-6: the human's three stars
-    int late = 0, late3 = 0, late2 = 0;             // from level 7: the human's three, two or more
-    int careless3 = 0, carelessFewer = 0, careful3 = 0;
-    int lost = 0;
-    void Add(const tuning::TuningRow& r) {
-        lost += !r.careful.won + !r.careless.won + !r.human.won;
-        if (r.level <= 6) {
-            ++early;
-            early3 += r.human.stars == 3;
-            return;
-        }
-        ++late;
-        late3 += r.human.stars == 3;
-        late2 += r.human.stars >= 2;
-        careless3 += r.careless.stars == 3;
-        carelessFewer += r.careless.stars < r.human.stars;
-        careful3 += r.careful.stars == 3;
-    }
-    static std::string Pct(int a, int n) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%d of %d (%.0f %%)", a, n, n ? 100.0 * a / n : 0.0);
-        return text;
-    }
-    void Print(const char* label) const {
-        std::printf("%s: levels 1-6: human 3 stars on %s (goal >= 90 %%); from level 7: human 3 stars on %s (50-80 %%), "
-                    "2 or more on %s (>= 90 %%); careless 3 stars on %s (<= 20 %%), fewer than the human on %s (>= 60 %%); "
-                    "careful 3 stars on %s; levels not won %d\n",
-                    label, Pct(early3, early).c_str(), Pct(late3, late).c_str(), Pct(late2, late).c_str(),
-                    Pct(careless3, late).c_str(), Pct(carelessFewer, late).c_str(), Pct(careful3, late).c_str(), lost);
-    }
-};
+std::string Pct(int a, int n) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d of %d (%.0f %%)", a, n, n ? 100.0 * a / n : 0.0);
+    return text;
+}
+
+void Print(const tuning::GoalTally& t, const std::string& label) {
+    std::printf("%s: levels 1-%d: human 3 stars on %s (goal >= %.0f %%); from level %d: human 3 stars on %s (%.0f-%.0f %%), "
+                "2 or more on %s (>= %.0f %%); careless 3 stars on %s (<= %.0f %%), fewer than the human on %s (>= %.0f %%); "
+                "careful 3 stars on %s; levels not won %d\n",
+                label.c_str(), tuning::kEarlyLevels, Pct(t.early3, t.early).c_str(), 100 * tuning::kEarlyThree,
+                tuning::kEarlyLevels + 1, Pct(t.late3, t.late).c_str(), 100 * tuning::kLateThreeLeast,
+                100 * tuning::kLateThreeMost, Pct(t.late2, t.late).c_str(), 100 * tuning::kLateTwo,
+                Pct(t.careless3, t.late).c_str(), 100 * tuning::kCarelessThree, Pct(t.carelessFewer, t.late).c_str(),
+                100 * tuning::kCarelessFewer, Pct(t.careful3, t.late).c_str(), t.lost);
+}
 
 void PrintTable(const std::vector<tuning::TuningRow>& rows, unsigned long long seed) {
     std::printf("\nseed %llu\n\n", seed);
@@ -150,7 +133,7 @@ int main(int argc, char** argv) {
         }
         std::fprintf(out, "press,per_punch,seed,level,drawn,player,count,stars,thresholds,boards,board_pieces,hand_hits,nail_hits\n");
     }
-    Tally all;
+    tuning::GoalTally all;
     // pieces per board kind and player, from levels 7 on
     std::map<std::string, std::vector<int>> kindPieces[3];
     // stars[player][level] over the seeds
@@ -174,12 +157,12 @@ int main(int argc, char** argv) {
                                  Join(Numbers32(lr.boards), "/").c_str(), Join(lr.boardPieces, "/").c_str(), lr.bloods,
                                  lr.obstacles);
                 }
-        Tally t;
+        tuning::GoalTally t;
         for (const auto& r : rows) {
             t.Add(r);
             all.Add(r);
             for (int p = 0; p < 3; ++p) stars[p][r.level].push_back(r.of(tuning::kPlayers[p]).stars);
-            if (r.level >= 7)
+            if (r.level > tuning::kEarlyLevels)
                 for (int p = 0; p < 3; ++p) {
                     const tuning::LevelResult& lr = r.of(tuning::kPlayers[p]);
                     std::stringstream kinds(lr.boards);
@@ -188,10 +171,10 @@ int main(int argc, char** argv) {
                         kindPieces[p][kind].push_back(b < lr.boardPieces.size() ? lr.boardPieces[b] / lr.perPunch : 0);
                 }
         }
-        t.Print((PressLabel(press) + ", seed " + std::to_string(seed)).c_str());
+        Print(t, PressLabel(press) + ", seed " + std::to_string(seed));
         std::fflush(stdout);
     }
-    all.Print((PressLabel(press) + ", seeds " + Join(std::vector<int>(seeds.begin(), seeds.end()))).c_str());
+    Print(all, PressLabel(press) + ", seeds " + Join(std::vector<int>(seeds.begin(), seeds.end())));
 
     std::printf("pieces a board (of a one-piece press), by board kind, from level 7 (mean over the boards played; "
                 "careful / careless / human):\n");

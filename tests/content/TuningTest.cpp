@@ -44,7 +44,7 @@ TEST_P(Tuning, APersonEarnsThreeStarsOnTheFirstLevelsAndOnMostLaterOnesAndCarele
     const Case& c = GetParam();
     const std::vector<tuning::TuningRow> rows = tuning::RunTuning(tuning::kPressMix, Levels(c), c.seed);
     ASSERT_FALSE(rows.empty()) << "the lobby scene or its workshop did not load";
-    int early = 0, early3 = 0, late = 0, late3 = 0, late2 = 0, careless3 = 0, carelessFewer = 0;
+    tuning::GoalTally t;
     std::string earlyMisses, missed3, below2, careless3Levels, notFewer;
     const tuning::TuningRow* before = nullptr;
     for (const auto& r : rows) {
@@ -53,7 +53,7 @@ TEST_P(Tuning, APersonEarnsThreeStarsOnTheFirstLevelsAndOnMostLaterOnesAndCarele
             const tuning::LevelResult& lr = r.of(p);
             EXPECT_TRUE(lr.won) << name << ": the " << tuning::PlayerName(p) << " player's level did not end";
             int reached = 0;
-            for (int t : lr.thresholds) reached += lr.count >= t;
+            for (int th : lr.thresholds) reached += lr.count >= th;
             EXPECT_EQ(lr.stars, reached) << name << ": the " << tuning::PlayerName(p) << " player's count " << lr.count
                                          << " reaches " << reached << " thresholds, the window gave " << lr.stars << " stars";
             EXPECT_EQ(lr.boards, r.human.boards) << name << ": every player plays the same boards";
@@ -64,17 +64,11 @@ TEST_P(Tuning, APersonEarnsThreeStarsOnTheFirstLevelsAndOnMostLaterOnesAndCarele
                 << name << ": the human's stars drop from " << before->human.stars << " to " << r.human.stars;
         }
         before = &r;
-        if (r.level <= 6) {
-            ++early;
-            early3 += r.human.stars == 3;
+        t.Add(r);
+        if (r.level <= tuning::kEarlyLevels) {
             if (r.human.stars < 3) earlyMisses += " " + name + ": " + std::to_string(r.human.count) + ";";
             continue;
         }
-        ++late;
-        late3 += r.human.stars == 3;
-        late2 += r.human.stars >= 2;
-        careless3 += r.careless.stars == 3;
-        carelessFewer += r.careless.stars < r.human.stars;
         if (r.human.stars < 3)
             missed3 += " " + std::to_string(r.level) + " (" + std::to_string(r.human.count) + " of " +
                        std::to_string(r.human.thresholds[2]) + ")";
@@ -82,18 +76,16 @@ TEST_P(Tuning, APersonEarnsThreeStarsOnTheFirstLevelsAndOnMostLaterOnesAndCarele
         if (r.careless.stars == 3) careless3Levels += " " + name + ";";
         if (r.careless.stars >= r.human.stars) notFewer += " " + std::to_string(r.level);
     }
-    EXPECT_GE(early3 * 10, early * 9) << "levels 1-6: the human earns three stars on only " << Pct(early3, early) << ";"
-                                      << earlyMisses;
-    EXPECT_GE(late3 * 10, late * 5) << "from level 7: the human earns three stars on only " << Pct(late3, late)
-                                    << "; it misses the third on levels" << missed3;
-    EXPECT_LE(late3 * 10, late * 8) << "from level 7: the human earns three stars on " << Pct(late3, late)
-                                    << ": the third star asks too little";
-    EXPECT_GE(late2 * 10, late * 9) << "from level 7: the human earns two stars or more on only " << Pct(late2, late)
-                                    << "; fewer on" << below2;
-    EXPECT_LE(careless3 * 10, late * 2) << "from level 7: the careless player earns three stars on " << Pct(careless3, late)
-                                        << ":" << careless3Levels;
-    EXPECT_GE(carelessFewer * 10, late * 6) << "from level 7: the careless player earns fewer stars than the human on only "
-                                            << Pct(carelessFewer, late) << "; as many or more on levels" << notFewer;
+    EXPECT_TRUE(t.EarlyMet()) << "levels 1-6: the human earns three stars on only " << Pct(t.early3, t.early) << ";"
+                              << earlyMisses;
+    EXPECT_TRUE(t.LateThreeMet()) << "from level 7: the human earns three stars on " << Pct(t.late3, t.late)
+                                  << " (50-80 % wanted); it misses the third on levels" << missed3;
+    EXPECT_TRUE(t.LateTwoMet()) << "from level 7: the human earns two stars or more on only " << Pct(t.late2, t.late)
+                                << "; fewer on" << below2;
+    EXPECT_TRUE(t.CarelessThreeMet()) << "from level 7: the careless player earns three stars on " << Pct(t.careless3, t.late)
+                                      << ":" << careless3Levels;
+    EXPECT_TRUE(t.CarelessFewerMet()) << "from level 7: the careless player earns fewer stars than the human on only "
+                                      << Pct(t.carelessFewer, t.late) << "; as many or more on levels" << notFewer;
 }
 
 std::string CaseName(const testing::TestParamInfo<Case>& p) { return p.param.name; }

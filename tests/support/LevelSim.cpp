@@ -97,6 +97,21 @@ const char* PlayerName(Player p) {
     return "?";
 }
 
+void GoalTally::Add(const TuningRow& r) {
+    lost += !r.careful.won + !r.careless.won + !r.human.won;
+    if (r.level <= kEarlyLevels) {
+        ++early;
+        early3 += r.human.stars == 3;
+        return;
+    }
+    ++late;
+    late3 += r.human.stars == 3;
+    late2 += r.human.stars >= 2;
+    careless3 += r.careless.stars == 3;
+    carelessFewer += r.careless.stars < r.human.stars;
+    careful3 += r.careful.stars == 3;
+}
+
 uint64_t LevelSeed(uint64_t seed, int level) { return seed * 100003u + uint64_t(level); }
 
 int PressFor(int pressId, uint64_t seed, int level) {

@@ -147,6 +147,28 @@ struct TuningRow {
 std::vector<TuningRow> RunTuning(int pressId, int drawn, uint64_t seed = 1);
 // The same for some levels only (a stage row's id, or a drawn level's number past the rows).
 std::vector<TuningRow> RunTuning(int pressId, const std::vector<int>& levels, uint64_t seed = 1);
+// The goals the tables are tuned to (README, "Tables and tuning"): levels 1 to kEarlyLevels, the
+// human earns three stars on at least kEarlyThree of them; from the next level on, three stars on
+// kLateThreeLeast to kLateThreeMost, two or more on at least kLateTwo; the careless player three
+// stars on at most kCarelessThree and fewer stars than the human on at least kCarelessFewer.
+constexpr int kEarlyLevels = 6;
+constexpr double kEarlyThree = 0.9, kLateThreeLeast = 0.5, kLateThreeMost = 0.8, kLateTwo = 0.9;
+constexpr double kCarelessThree = 0.2, kCarelessFewer = 0.6;
+
+// The goals' counts over some rows.
+struct GoalTally {
+    int early = 0, early3 = 0;           // the first levels; the human's three stars there
+    int late = 0, late3 = 0, late2 = 0;  // the later ones; the human's three, two or more
+    int careless3 = 0, carelessFewer = 0, careful3 = 0;
+    int lost = 0;                        // plays that did not end
+    void Add(const TuningRow& r);
+    bool EarlyMet() const { return early3 >= kEarlyThree * early; }
+    bool LateThreeMet() const { return late3 >= kLateThreeLeast * late && late3 <= kLateThreeMost * late; }
+    bool LateTwoMet() const { return late2 >= kLateTwo * late; }
+    bool CarelessThreeMet() const { return careless3 <= kCarelessThree * late; }
+    bool CarelessFewerMet() const { return carelessFewer >= kCarelessFewer * late; }
+};
+
 // The seed a level is entered with in a tuning run.
 uint64_t LevelSeed(uint64_t seed, int level);
 // The press a level is played with: `pressId`, or for kPressMix the one a player has then. A new
