@@ -16,16 +16,18 @@
 //   a nail under its first stroke is started anyway after a second;
 // - careless: puts a finger on GO when the level starts and never lets go;
 // - human: plays like a person. It sees a hand or a nail only once it lies within the press's
-//   reach ahead (the board the next stroke will cover), and acts on what it sees
-//   after a reaction time of kReaction give or take kReactionSpread (drawn for each reaction);
-//   now and then (kLateChance) it lets go later still, by kLateMin to kLateMax. It holds GO
-//   whenever nothing is in sight, and presses anyway when a board stands waiting for GO.
-// The human's draws come from a stream of the sim's own, seeded from the level's seed, so the
-// game's random source (and so the level) is the same for every player.
-// A level past the last stage row draws its content from the level's stream, seeded from the
-// engine's random source at entry, which Play reseeds from `seed`: the same seed gives the same
-// level to each player. STAMPSHOP_LEVELSIM_TRACE=1 in the environment prints every hold and
-// release and every hit.
+//   reach ahead (the board the next stroke will cover: one punch spacing past the head), and acts
+//   on what it sees after a reaction time of kReaction give or take kReactionSpread (drawn for
+//   each reaction); now and then (kLateChance) it lets go later still, by kLateMin to kLateMax.
+//   It holds GO whenever nothing is in sight, and presses anyway when a board stands waiting for
+//   GO.
+// A level's content (drawn boards, gifts, nails) comes from the level's own stream, seeded from
+// the engine's random source at entry, which Play reseeds from `seed`; the human's draws come from
+// a stream of the sim's, so they never disturb the game's. The same seed and press therefore give
+// every player the same level. The record owns only the press in use and no unlock is near, so a
+// win never changes the press; the windows are closed after each level.
+// STAMPSHOP_LEVELSIM_TRACE=1 in the environment prints every finger on and off GO, every hit and
+// every board's end.
 #pragma once
 
 #include <cstdint>
