@@ -1,7 +1,7 @@
 // The workshop on the shipped content, headless (tests/support/LevelSim.h drives it as a player):
 // - one frame of a running level: the press cycling, the board sliding, 40 markers on the board
 //   (the frame's game logic and the engine's step under it; the headless backend draws nothing);
-// - a whole level played out (stage 10, five boards, a careful player), reported as game seconds
+// - a whole level played out (stage 10, a careful player), reported as game seconds
 //   simulated per second of wall time.
 #include <benchmark/benchmark.h>
 
@@ -44,7 +44,7 @@ void BM_WorkshopFrame(benchmark::State& state) {
         if (sim.over() || !sim.game().tfColliderParent || int(sim.game().tfColliderParent->transform().childCount()) < 40) {
             state.PauseTiming();
             if (sim.over()) {
-                sim.engine().RunFrames(30);
+                sim.Leave();
                 sim.Enter(level, 1, 7);
                 for (int i = 0; i < 120; ++i) sim.Step(tuning::Player::Careless);
             }

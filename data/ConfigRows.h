@@ -174,6 +174,7 @@ struct PCube {
     std::string mater_cube;            // Materials/BanCai
     int star_count = 0;                // added to a drawn level's star tally
     int cube_weight = 0;               // weight in the random board choice
+    std::string band_weight;           // its weight in each band of drawn levels (data/CubeDraw.h)
 
     template <class V> void VisitFields(V& v) {
         v.Int("id", id);
@@ -185,6 +186,7 @@ struct PCube {
         table_rules::Id(v, id);
         table_rules::Seconds(v, "left_hand_move_time", left_hand_move_time, true);
         table_rules::Seconds(v, "change_cube_time", change_cube_time, true);
+        v.Text("band_weight", band_weight);
         // A negative weight would take its share away from the kinds after it in the draw.
         if (cube_weight < 0) v.Refuse("cube_weight", "must be 0 or more, not " + std::to_string(cube_weight));
     }

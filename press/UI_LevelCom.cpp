@@ -290,7 +290,9 @@ UI_LevelComLogic::Unlock UI_LevelComLogic::UnlockStep() {
     if (locked.empty()) {
         unlock.allOwned = true;
         for (auto& p : owner.PunchList) p.User = 0;
-        if (!owner.PunchList.empty()) owner.PunchList[size_t(RandomPick(int(owner.PunchList.size())))].User = 1;
+        // Any owned press, the last one too: the pick below would never bring the last back.
+        if (!owner.PunchList.empty())
+            owner.PunchList[size_t(engine().random().Range(0, int(owner.PunchList.size())))].User = 1;
     } else {
         if (owner.LockPunchTimes.empty()) {
             owner.LockPunchTimes.push_back({locked[size_t(RandomPick(int(locked.size())))]->id, 1});

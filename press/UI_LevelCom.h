@@ -21,8 +21,10 @@
 // row takes them from its drawn boards' star values (boards, half and four fifths of the sum).
 // A record without exactly one press in use gets the first owned press put in use.
 //
-// Random picks of a press draw from 0 to count - 2 (the last candidate is never drawn; one
-// candidate is always taken): the game has always drawn this way.
+// The pick of the next unlock target draws from 0 to count - 2 (the last candidate is never
+// drawn while another is left; one candidate is always taken): the game has always drawn this
+// way, and every press still comes, the last one when it is alone. Once every press is owned,
+// the press put in use is drawn from all owned presses, so that each one comes back.
 #pragma once
 
 #include <memory>

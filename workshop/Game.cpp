@@ -252,6 +252,7 @@ void Game::EnterLevel() {
 
     Core::SaveExcelManager::Instance().CubeNum = "";
     rewCube = false;
+    mLevelRandom.Seed(engine().random().Next());
     CubeCount();
     ChangePunch();
     ChangeAoCao();
@@ -273,9 +274,16 @@ void Game::CubeCount() {
         return;
     }
     mListed = false;
+    mBand.reset();
+    const std::vector<Core::CubeBand> bands = Core::LoadedCubeBands();
+    if (const Core::CubeBand* band = Core::FindCubeBand(bands, Core::UserManager::Instance().Owner().Level)) {
+        mBand = *band;
+        cubeCount = mLevelRandom.Range(band->leastBoards, band->mostBoards + 1);  // both included
+        return;
+    }
     int min = std::stoi(Core::Util::GetPConfigByKey(Const::KEY_MIN_CUBE_COUNT));
     int max = std::stoi(Core::Util::GetPConfigByKey(Const::KEY_MAX_CUBE_COUNT));
-    cubeCount = engine().random().Range(min, max);  // the maximum itself is never drawn
+    cubeCount = mLevelRandom.Range(min, max);  // the maximum itself is never drawn
 }
 
 void Game::ChangePunch() {
@@ -344,7 +352,9 @@ void Game::InstanceCube() {
 int Game::GetRandomWeightedIndex() {
     const auto* rows = Core::TableManager::Instance().GetPCubeData();
     if (!rows) throw std::runtime_error("the workshop: Config/cfg_pcube is not loaded");
-    return Core::DrawCubeKind(*rows, engine().random(), cubeCount == currentCubeNum + 1, rewCube);
+    const bool last = cubeCount == currentCubeNum + 1;
+    if (mBand) return Core::DrawCubeKind(*rows, mBand->weights, mLevelRandom, last, rewCube);
+    return Core::DrawCubeKind(*rows, mLevelRandom, last, rewCube);
 }
 
 void Game::OnFrame(float dt) {

@@ -26,10 +26,18 @@
 // - As each board comes in (WORKSHOP_MOVECUBE) the controller announces its id
 //   (WORKSHOP_BOARD_SET_UP), so that the workshop window can explain a kind of board it shows for
 //   the first time.
+// - A level without a stage row draws from its band of drawn levels, when the tables have bands
+//   (board count and board kinds' weights, data/CubeDraw.h); else as the settings say.
+// - A level's content (its drawn board count and boards, and the rewards and nails its boards
+//   scatter) comes from a random stream of its own, seeded from the random source at level
+//   entry: the same entry (after the same levels: the last reward placed carries over) gives the
+//   same level however it is played, so players can be compared on the same boards. Effects and
+//   sounds draw from the random source as before.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +45,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/NotifyArgs.h"
+#include "data/CubeDraw.h"
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 
 namespace engine {
 class Animator;
@@ -89,6 +99,8 @@ public:
     void VisitFields(engine::FieldVisitor& f) override;
 
     bool GetIsRun() const { return eGameState == EGameState::Run; }
+    // The level's own random stream (its boards, rewards and nails), seeded at level entry.
+    engine::Random& LevelRandom() { return mLevelRandom; }
     void SetMouseDrag(bool stop);
     void HandleNotification(const NotifyArgs& args);
 
@@ -190,6 +202,8 @@ private:
     Rest mRestR, mRestL;
     bool mListed = false;
     std::vector<std::string> mListedBoards;  // the stage row's board list, when there is one
+    engine::Random mLevelRandom;
+    std::optional<Core::CubeBand> mBand;  // the band a drawn level draws from, if any
 };
 
 }  // namespace Quillon::Logic

@@ -64,6 +64,7 @@ void SpecialBoard::OnStart() {
     Max = &Child(gameObject(), "Max");
     MinPosX = Min->transform().position().x;
     MaxPosX = Max->transform().position().x;
+    ParentGame();
     SetRewardFun();
     SetHiderFun();
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_MOVECUBE);
@@ -79,8 +80,7 @@ void SpecialBoard::SetRewardFun() {
         throw std::runtime_error("the board \"" + gameObject().name() + "\" gives " +
                                  std::to_string(verCube.RewardCount.size()) + " reward lengths for " +
                                  std::to_string(verCube.AllReward.size()) + " rewards");
-    ParentGame();
-    engine::Random& random = engine().random();
+    engine::Random& random = Random();
     int n = random.Range(verCube.MinCount, verCube.MaxCount);
     for (int i = 0; i < n; ++i) {
         int last = mGame ? mGame->RewIndex : -1;
@@ -97,7 +97,7 @@ void SpecialBoard::SetRewardFun() {
 
 int SpecialBoard::Rand(const Reward& set, int last) {
     int count = int(set.AllReward.size());
-    engine::Random& random = engine().random();
+    engine::Random& random = Random();
     int a = random.Range(0, count);
     // A set of one would otherwise never be drawn again once placed.
     while (count > 1 && a == last) a = random.Range(0, count);
@@ -106,7 +106,7 @@ int SpecialBoard::Rand(const Reward& set, int last) {
 
 void SpecialBoard::SetHiderFun() {
     if (HiderVer.MaxCount < 1) return;
-    engine::Random& random = engine().random();
+    engine::Random& random = Random();
     int n = random.Range(HiderVer.MinCount, HiderVer.MaxCount);
     for (int i = 0; i < n; ++i) {
         float x = std::max(MinPosX, NowPosX) + float(random.Range(2, 4)) * 0.1f;
@@ -124,6 +124,8 @@ void SpecialBoard::SetMesh(engine::GameObject& placed, float x) {
     p.x = x;
     placed.transform().SetPosition(p);
 }
+
+engine::Random& SpecialBoard::Random() { return mGame ? mGame->LevelRandom() : engine().random(); }
 
 void SpecialBoard::ParentGame() {
     mGame = nullptr;

@@ -17,7 +17,8 @@ what a person cannot see on the screen: the exit status, the saved record, the l
                          script S played from the same start with the same seeds
 
 It prints the figures lines and, for runs that win levels, how many times faster than real time
-the run went (game clock over wall clock). Exit status 0 when every check holds.
+the run went (game clock over wall clock). Every run checks that each figures line's stars are the
+thresholds its count reaches. Exit status 0 when every check holds.
 """
 import argparse
 import json
@@ -28,7 +29,10 @@ import sys
 import tempfile
 import time
 
-FIGURES = re.compile(r"figures: level (\d+) won, count (\d+), game ([\d.]+) s, wall ([\d.]+) s, resident (.+)$")
+# "figures: level 5 won, played 7, count 18, stars 2 of 3, thresholds 7/12/16, game 312.45 s, wall 0.312 s,
+# resident 45.3 MiB": the won levels so far, the level played, its count, stars and thresholds.
+FIGURES = re.compile(r"figures: level (\d+) won, played (\d+), count (\d+), stars (\d+) of (\d+), thresholds ([\d/]+|none), "
+                     r"game ([\d.]+) s, wall ([\d.]+) s, resident (.+)$")
 BOARD = re.compile(r"board (\d+) of (\d+) \(Stage(\w+)\) has passed the press: (\d+) strokes landed, (\d+) on the hand, "
                    r"(\d+) on a nail")
 
@@ -70,12 +74,26 @@ def play(a, script, seed, faults):
         return log, level, wall
 
 
+class Figures:
+    def __init__(self, m):
+        self.won, self.played, self.count = int(m.group(1)), int(m.group(2)), int(m.group(3))
+        self.stars, self.of = int(m.group(4)), int(m.group(5))
+        self.thresholds = [] if m.group(6) == "none" else [int(t) for t in m.group(6).split("/")]
+        self.game, self.wall, self.resident = float(m.group(7)), float(m.group(8)), m.group(9)
+
+
 def figures_of(log):
+    return [Figures(m) for m in (FIGURES.search(line) for line in log) if m]
+
+
+def star_faults(figures, seed):
+    """A figures line whose stars are not the thresholds its count reaches."""
     out = []
-    for line in log:
-        m = FIGURES.search(line)
-        if m:
-            out.append((int(m.group(1)), int(m.group(2)), float(m.group(3)), float(m.group(4)), m.group(5)))
+    for f in figures:
+        reached = sum(f.count >= t for t in f.thresholds)
+        if f.of != len(f.thresholds) or f.stars != reached:
+            out.append(f"seed {seed}: won level {f.won} (level {f.played}) says {f.stars} of {f.of} stars for count "
+                       f"{f.count}, but its thresholds {f.thresholds} give {reached}")
     return out
 
 
@@ -108,7 +126,10 @@ def main():
         for line in log:
             if "figures:" in line:
                 print(line[line.index("figures:"):] + (f"  (seed {seed})" if a.seeds else ""))
-        total += sum(f[1] for f in figures)
+        total += sum(f.count for f in figures)
+        faults += star_faults(figures, seed)
+        if any("figures:" in line for line in log) and len(figures) != sum("figures:" in line for line in log):
+            faults.append(f"seed {seed}: a figures line does not read as figures")
 
         if a.no_error_lines:
             errors = [line for line in log if re.match(r"^\[[^\]]*\] error ", line)]
@@ -136,11 +157,11 @@ def main():
 
         if a.flat_memory:
             first, last, limit = int(a.flat_memory[0]), int(a.flat_memory[1]), a.flat_memory[2]
-            by_level = {f[0]: f for f in figures}
+            by_level = {f.won: f for f in figures}
             if first not in by_level or last not in by_level:
                 faults.append(f"no figures for won levels {first} and {last} (have {sorted(by_level)})")
             else:
-                r0, r1 = mib(by_level[first][4]), mib(by_level[last][4])
+                r0, r1 = mib(by_level[first].resident), mib(by_level[last].resident)
                 if r0 is None or r1 is None:
                     print("resident memory: n/a here, not checked")
                 else:
@@ -150,7 +171,7 @@ def main():
                                       f" (at most {limit:g} allowed)")
 
         if figures:
-            game = figures[-1][2]
+            game = figures[-1].game
             print(f"{len(figures)} level(s) won: {game:.1f} s of game in {wall:.2f} s of wall,"
                   f" {game / max(wall, 1e-9):.0f}x real time")
 
@@ -158,7 +179,7 @@ def main():
         other = 0
         for seed in seeds:
             log, _, _ = play(a, a.count_at_least_of, seed, faults)
-            other += sum(f[1] for f in figures_of(log))
+            other += sum(f.count for f in figures_of(log))
         name = os.path.basename(a.count_at_least_of)
         print(f"counts over {len(seeds)} seed(s): {total} by {os.path.basename(a.script)}, {other} by {name}")
         if total < other:

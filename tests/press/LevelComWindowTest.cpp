@@ -374,9 +374,25 @@ TEST_F(LevelComWindow, WithEveryPressOwnedAWinPutsAnOwnedPressInUseAndShowsNoPro
     EXPECT_EQ(Sent(Id::LEVEL_COM_BOX), 0);
     ASSERT_EQ(InUse().size(), 1u);
     EXPECT_EQ(owner().usedPunchId, InUse().front());
-    EXPECT_NE(owner().usedPunchId, owner().PunchList.back().Id) << "the random pick never draws the last press";
     EXPECT_TRUE(owner().LockPunchTimes.empty());
     EXPECT_EQ(Saved()["usedPunchId"], owner().usedPunchId);
+}
+
+TEST_F(LevelComWindow, WithEveryPressOwnedEachOwnedPressComesBackIntoUseTheLastOneToo) {
+    Start();
+    OwnAllBut({});
+    std::vector<int> seen;
+    for (int win = 0; win < 60; ++win) {
+        Win(20);
+        ASSERT_EQ(InUse().size(), 1u);
+        seen.push_back(owner().usedPunchId);
+        ui().CloseWndBy("LevelComWnd");
+        Frames(1);
+    }
+    for (const UPunch& p : owner().PunchList)
+        EXPECT_NE(std::find(seen.begin(), seen.end(), p.Id), seen.end())
+            << "press " << p.Id << (p.Id == owner().PunchList.back().Id ? " (the last owned)" : "")
+            << " never came back into use in 60 wins";
 }
 
 struct BrokenCase {
