@@ -254,6 +254,7 @@ void Game::EnterLevel() {
     rewCube = false;
     mLevelRandom.Seed(engine().random().Next());
     CubeCount();
+    DrawBoards();
     ChangePunch();
     ChangeAoCao();
     is_mouse_move = true;
@@ -332,16 +333,23 @@ void Game::EnterGame() {
     preCollider = LoadModel(Const::PREFAB_COLLIDER_PATH, row.model_clip);
 }
 
-void Game::InstanceCube() {
-    if (mListed) {
-        cubeId = mListedBoards.at(size_t(currentCubeNum));
-    } else {
+void Game::DrawBoards() {
+    mDrawnBoards.clear();
+    if (mListed) return;
+    // Drawn in play order, as each board's set-up would draw it, but all at the level's entry:
+    // the level's boards are fixed before it starts, so its thresholds are known from the start.
+    for (currentCubeNum = 0; currentCubeNum < cubeCount; ++currentCubeNum) {
         int id = GetRandomWeightedIndex();
         const PCube* row = Core::TableManager::Instance().GetPCubeByKey(id);
         if (!row) throw std::runtime_error("the workshop drew board " + std::to_string(id) + ", which Config/cfg_pcube does not have");
-        cubeId = std::to_string(row->id);
-        Core::SaveExcelManager::Instance().AddCubeNum(cubeId);
+        mDrawnBoards.push_back(std::to_string(row->id));
+        Core::SaveExcelManager::Instance().AddCubeNum(mDrawnBoards.back());
     }
+    currentCubeNum = 0;
+}
+
+void Game::InstanceCube() {
+    cubeId = mListed ? mListedBoards.at(size_t(currentCubeNum)) : mDrawnBoards.at(size_t(currentCubeNum));
     auto model = LoadModel(Const::PREFAB_STAGE_PATH, "Stage" + cubeId);
     if (!model) throw std::runtime_error(std::string("the workshop: there is no board ") + Const::PREFAB_STAGE_PATH + "/Stage" + cubeId);
     goOriginPanel = &engine::Instantiate(*model, &WorkshopRoot().transform());

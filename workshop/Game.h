@@ -23,6 +23,9 @@
 // - A hand is always set back to its resting height, depth and turn when it is placed.
 // - The idle check runs only while the level runs, and is disarmed at the level end and on leave.
 // - A weighted draw that lands on no row takes the last row of positive weight.
+// - A level without a stage row draws all its boards at its entry, in play order and by the same
+//   rules as a draw at each board's set-up (the last board is board 2 when none came before it),
+//   so that its star thresholds are known from the start (the goal bar shows them).
 // - As each board comes in (WORKSHOP_MOVECUBE) the controller announces its id
 //   (WORKSHOP_BOARD_SET_UP), so that the workshop window can explain a kind of board it shows for
 //   the first time.
@@ -158,6 +161,7 @@ private:
     void CubeCount();
     void ChangePunch();
     void ChangeAoCao();
+    void DrawBoards();
     void InstanceCube();
     int GetRandomWeightedIndex();
     engine::GameObject& WorkshopRoot() const;
@@ -202,6 +206,7 @@ private:
     Rest mRestR, mRestL;
     bool mListed = false;
     std::vector<std::string> mListedBoards;  // the stage row's board list, when there is one
+    std::vector<std::string> mDrawnBoards;   // else the boards drawn at the level's entry
     engine::Random mLevelRandom;
     std::optional<Core::CubeBand> mBand;  // the band a drawn level draws from, if any
 };

@@ -2,6 +2,7 @@
 // shipped tables and models), GO held with a finger and never let go while each kind of
 // refusal comes and goes. Whatever refused GO, the press strokes again within a frame of GO being
 // accepted; and a fresh tap, shorter than the hold threshold, starts nothing.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -10,6 +11,7 @@
 
 #include "core/CommonData.h"
 #include "core/ExNotify.h"
+#include "data/SaveExcelManager.h"
 #include "data/UserManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -18,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "press/Punch.h"
+#include "press/UI_LevelCom.h"
 #include "press/UI_Workshop.h"
 #include "support/GameFixture.h"
 #include "ui/UIManager.h"
@@ -230,6 +233,26 @@ TEST_F(GoHeldInALevel, ANewKindOfBoardSaysWhatItIsAsItComesIn) {
     const auto& seen = Quillon::Core::UserManager::Instance().Owner().SeenBoards;
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].Id, 5);
+}
+
+TEST_F(GoHeldInALevel, TheGoalBarShowsTheLevelsThresholdsFromTheStart) {
+    for (int level : {3, 33}) {  // a stage row's, and a drawn level's (from its boards' star values)
+        SCOPED_TRACE(level);
+        ResetEngine();
+        MakeEngine();
+        Enter(level);
+        const std::vector<int> shown = window().goalThresholds();
+        ASSERT_EQ(shown.size(), 3u);
+        const auto boards = Quillon::Core::SaveExcelManager::Instance().CubeNum;
+        if (level == 33) {
+            EXPECT_EQ(size_t(std::count(boards.begin(), boards.end(), ',') + 1), size_t(game().cubeCount))
+                << "every board drawn at the entry: " << boards;
+        }
+        Press();
+        ASSERT_TRUE(Until([&] { return ui().CheckWndOpened("LevelComWnd"); }, 300.0));
+        auto* result = ui().FindOpen("LevelComWnd")->GetComponent<Quillon::UI::UI_LevelComLogic>();
+        EXPECT_EQ(shown, result->Thresholds()) << "the goal is the result's";
+    }
 }
 
 TEST_F(GoHeldInALevel, TheSpaceBarHeldBeforeGoShowsPressesItWhenItDoes) {
