@@ -25,6 +25,7 @@ run 3 workshop_reward.script
 run 5 workshop_obstacle.script
 run 1 level_loop_tour.script
 run 2 workshop_manners.script
+run 1 goal_and_result_tour.script '{"Level": 1, "Teaching": true}'
 run 3 level_complete_tour.script '{"Level": 3, "LockPunchTimes": [{"Id": 7, "Times": 2}]}'
 cp "$work"/shots/*.png "$OUT/"
 ls "$work/shots"
