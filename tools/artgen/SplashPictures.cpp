@@ -179,12 +179,6 @@ Image HintHand() {
     return img;
 }
 
-Image HintButton() {
-    Image img(300, 300);
-    PaintGoButton(img, {150, 147}, 118);
-    return img;
-}
-
 Image HintGlow() {
     constexpr int S = 360;
     Image img(S, S);
@@ -210,7 +204,6 @@ void AddSplashPictures(std::vector<Picture>& out) {
     out.push_back({"Splash/app_icon.png", 256, 256, "the window's icon: the press on an orange rounded tile", false,
                    AppIcon});
     out.push_back({"Hint/hint_hand.png", 220, 260, "hand pressing down, finger tip at the bottom", false, HintHand});
-    out.push_back({"Hint/hint_button.png", 300, 300, "GO button face without text", false, HintButton});
     out.push_back({"Hint/hint_glow.png", 360, 360, "soft yellow glow ring", false, HintGlow});
 }
 
