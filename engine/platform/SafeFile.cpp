@@ -170,20 +170,25 @@ std::string KeepDamagedCopy(const std::string& path, const std::string& text) {
         copy = base + "-" + std::to_string(n);
     }
     const int linkError = errno;
+    struct stat info {};
     for (int n = 2;; ++n) {
-        struct stat info {};
         if (::lstat(copy.c_str(), &info) != 0) break;
         copy = base + "-" + std::to_string(n);
     }
     try {
         const std::string temp = WriteNewFile(copy, ".tmp-", text);
         // link then unlink, never rename: an earlier copy of the same name is never replaced.
-        if (::link(temp.c_str(), copy.c_str()) != 0) {
-            const int error = errno;
+        // Where the file system has no second names at all (a browser's), the name was just
+        // found free and only the game holding the folder's lock writes here: rename is safe.
+        const bool linked = ::link(temp.c_str(), copy.c_str()) == 0;
+        const int error = errno;
+        const bool renamed = !linked && error != EEXIST && error == linkError && ::lstat(copy.c_str(), &info) != 0 &&
+                             ::rename(temp.c_str(), copy.c_str()) == 0;
+        if (!linked && !renamed) {
             ::unlink(temp.c_str());
             Fail("cannot name", copy, error);
         }
-        ::unlink(temp.c_str());
+        if (linked) ::unlink(temp.c_str());
     } catch (const std::exception& e) {
         throw std::runtime_error("cannot keep a copy of " + path + " (" + std::strerror(linkError) + "; " + e.what() + ")");
     }
