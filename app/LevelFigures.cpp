@@ -14,7 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/ProcessMemory.h"
-#include "press/UI_LevelCom.h"
+#include "screens/UI_LevelCom.h"
 
 namespace app {
 

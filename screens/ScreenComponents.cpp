@@ -1,20 +1,25 @@
 #include "screens/ScreenComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "screens/DesktopKeys.h"
+#include "screens/LevelCom.h"
 #include "screens/LevelEnter.h"
 #include "screens/LoadingBar.h"
 #include "screens/MainEntry.h"
 #include "screens/SaveFailedNotice.h"
 #include "screens/UI_Entry.h"
 #include "screens/UI_HoldToPlay.h"
+#include "screens/UI_LeaveLevel.h"
+#include "screens/UI_LevelCom.h"
 #include "screens/UI_LevelEnter.h"
-#include "screens/UI_Lobby.h"
 #include "screens/UI_Loading.h"
+#include "screens/UI_Lobby.h"
 #include "screens/UI_Map.h"
 #include "screens/UI_QuitConfirm.h"
 #include "screens/UI_SetUp.h"
 #include "screens/UI_Stage.h"
 #include "screens/UI_Tip.h"
+#include "screens/UI_Workshop.h"
 
 namespace Quillon {
 
@@ -35,6 +40,11 @@ void RegisterScreenComponents() {
     r.Register<UI::UI_StageLogic>("UI_StageLogic");
     r.Register<UI::UI_LobbyLogic>("UI_LobbyLogic");
     r.Register<UI::UI_QuitConfirmLogic>("UI_QuitConfirmLogic");
+    r.Register<LevelCom>("LevelCom");
+    r.Register<UI::UI_LevelComLogic>("UI_LevelComLogic");
+    r.Register<UI::UI_WorkshopLogic>("UI_WorkshopLogic");
+    r.Register<UI::UI_LeaveLevelLogic>("UI_LeaveLevelLogic");
+    r.Register<DesktopKeys>("DesktopKeys");
 }
 
 }  // namespace Quillon

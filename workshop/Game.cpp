@@ -7,12 +7,12 @@
 #include "core/CommonData.h"
 #include "core/Const.h"
 #include "core/ExNotify.h"
-#include "core/Util.h"
 #include "data/CubeDraw.h"
 #include "data/SaveExcelManager.h"
 #include "data/StageProxy.h"
 #include "data/TableManager.h"
 #include "data/UserManager.h"
+#include "data/Util.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -26,13 +26,13 @@
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Template.h"
-#include "press/Punch.h"
 #include "ui/AudioManager.h"
 #include "ui/BundleManager.h"
 #include "ui/RTCamera.h"
 #include "ui/UIManager.h"
 #include "workshop/DelayDestroy.h"
 #include "workshop/MouseCube.h"
+#include "workshop/Punch.h"
 
 namespace Quillon::Logic {
 

@@ -10,10 +10,10 @@
 #include <sstream>
 
 #include "core/Const.h"
-#include "core/Util.h"
 #include "data/CubeDraw.h"
 #include "data/TableManager.h"
 #include "data/TableResources.h"
+#include "data/Util.h"
 #include "support/EngineFixture.h"
 
 using Quillon::Core::Const;

@@ -1,13 +1,13 @@
-#include "press/Punch.h"
+#include "workshop/Punch.h"
 
 #include <stdexcept>
 
 #include "core/CommonData.h"
 #include "core/Const.h"
 #include "core/ExNotify.h"
-#include "core/Util.h"
 #include "data/TableManager.h"
 #include "data/UserManager.h"
+#include "data/Util.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

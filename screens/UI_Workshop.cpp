@@ -1,4 +1,4 @@
-#include "press/UI_Workshop.h"
+#include "screens/UI_Workshop.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,11 +9,11 @@
 #include "core/CommonData.h"
 #include "core/Const.h"
 #include "core/ExNotify.h"
-#include "core/Util.h"
 #include "data/StageProxy.h"
 #include "data/TableManager.h"
 #include "data/Texts.h"
 #include "data/UserManager.h"
+#include "data/Util.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
@@ -32,9 +32,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
-#include "press/DesktopKeys.h"
-#include "press/UI_LeaveLevel.h"
-#include "press/UI_LevelCom.h"
+#include "screens/DesktopKeys.h"
+#include "screens/UI_LeaveLevel.h"
+#include "screens/UI_LevelCom.h"
 #include "ui/AudioManager.h"
 #include "ui/BundleManager.h"
 #include "ui/LoadingProxy.h"

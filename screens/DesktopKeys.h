@@ -14,7 +14,7 @@
 //        stage window's close, the map's close, the level-complete window's continue (once it is
 //        shown), the workshop window's home button (which asks first while a level runs). On the level-enter screen it asks first ("QuitWnd"). Windows that
 //        cannot be left (hints, tips, the loading window) pass it on to the one below.
-// Space and P belong to the workshop window (press/UI_Workshop.h).
+// Space and P belong to the workshop window (screens/UI_Workshop.h).
 //
 // When the window loses focus or is minimised, a running workshop level is paused through its
 // start/pause button (time scale 0, the button's label) and the sound goes quiet. On return the

@@ -1,4 +1,4 @@
-#include "press/LevelCom.h"
+#include "screens/LevelCom.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,9 +7,9 @@
 
 #include "core/Const.h"
 #include "core/ExNotify.h"
-#include "core/Util.h"
 #include "data/TableManager.h"
 #include "data/UserManager.h"
+#include "data/Util.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -19,7 +19,7 @@
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Template.h"
-#include "press/WonLevel.h"
+#include "screens/WonLevel.h"
 #include "ui/AudioManager.h"
 #include "ui/BundleManager.h"
 #include "ui/RTCamera.h"

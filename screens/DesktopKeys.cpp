@@ -1,4 +1,4 @@
-#include "press/DesktopKeys.h"
+#include "screens/DesktopKeys.h"
 
 #include <string>
 #include <vector>
@@ -20,13 +20,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
-#include "press/UI_LeaveLevel.h"
-#include "press/UI_LevelCom.h"
-#include "press/UI_Workshop.h"
+#include "screens/UI_LeaveLevel.h"
+#include "screens/UI_LevelCom.h"
 #include "screens/UI_Map.h"
 #include "screens/UI_QuitConfirm.h"
 #include "screens/UI_SetUp.h"
 #include "screens/UI_Stage.h"
+#include "screens/UI_Workshop.h"
 #include "ui/RTCamera.h"
 #include "ui/UIManager.h"
 #include "workshop/DebugCamera.h"

@@ -1,4 +1,4 @@
-#include "press/Brush.h"
+#include "workshop/Brush.h"
 
 #include <cstdio>
 
