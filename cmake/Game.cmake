@@ -21,6 +21,12 @@ function(stampshop_game_layer layer)
     add_library(game_${layer} STATIC ${sources})
     target_link_libraries(game_${layer} PUBLIC ${uses} PRIVATE nlohmann_json::nlohmann_json)
     stampshop_warnings(game_${layer})
+    # The lowest layer makes the precompiled headers, the others compile with its flags and reuse them.
+    if(layer STREQUAL "core")
+      stampshop_precompiled(game_core)
+    else()
+      stampshop_precompiled(game_${layer} REUSE_FROM game_core)
+    endif()
   else()
     add_library(game_${layer} INTERFACE)  # a layer with no sources yet
     target_link_libraries(game_${layer} INTERFACE ${uses})
