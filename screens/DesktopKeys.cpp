@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ExNotify.h"
+#include "core/NotifyList.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/Backend.h"
 #include "engine/core/Engine.h"
@@ -148,11 +149,14 @@ void DesktopKeys::OnStart() {
     if (FPS) engine().DontDestroyOnLoad(*FPS);
 }
 
-void DesktopKeys::OnEnable() {
-    ExNotify::Instance().RegisterNotify(CLIENT_NOTIFI_ID::CAMERA_OPENED, this, &DesktopKeys::HandleNotification);
-}
+namespace {
+// What it hears, subscribed while it is enabled.
+const NotifyList kHeard{CLIENT_NOTIFI_ID::CAMERA_OPENED};
+}  // namespace
 
-void DesktopKeys::OnDisable() { ExNotify::Instance().UnRegisterNotify(CLIENT_NOTIFI_ID::CAMERA_OPENED, this); }
+void DesktopKeys::OnEnable() { kHeard.Subscribe(this, &DesktopKeys::HandleNotification); }
+
+void DesktopKeys::OnDisable() { kHeard.Unsubscribe(this); }
 
 void DesktopKeys::OnDestroy() {
     if (!mInCharge) return;

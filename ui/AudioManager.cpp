@@ -1,6 +1,7 @@
 #include "ui/AudioManager.h"
 
 #include "core/ExNotify.h"
+#include "core/NotifyList.h"
 #include "core/RTCameraType.h"
 #include "data/UserManager.h"
 #include "engine/audio/AudioClip.h"
@@ -62,17 +63,14 @@ void AudioManager::OnCreate() {
     if (Music) SetBgmSource(Music.get());
 }
 
-void AudioManager::OnEnable() {
-    auto& bus = ExNotify::Instance();
-    bus.RegisterNotify(CLIENT_NOTIFI_ID::SOUND_CHANGE, this, &AudioManager::HandleNotification);
-    bus.RegisterNotify(CLIENT_NOTIFI_ID::CAMERA_OPENED, this, &AudioManager::HandleNotification);
-}
+namespace {
+// What it hears, subscribed while it is enabled.
+const NotifyList kHeard{CLIENT_NOTIFI_ID::SOUND_CHANGE, CLIENT_NOTIFI_ID::CAMERA_OPENED};
+}  // namespace
 
-void AudioManager::OnDisable() {
-    auto& bus = ExNotify::Instance();
-    bus.UnRegisterNotify(CLIENT_NOTIFI_ID::SOUND_CHANGE, this);
-    bus.UnRegisterNotify(CLIENT_NOTIFI_ID::CAMERA_OPENED, this);
-}
+void AudioManager::OnEnable() { kHeard.Subscribe(this, &AudioManager::HandleNotification); }
+
+void AudioManager::OnDisable() { kHeard.Unsubscribe(this); }
 
 void AudioManager::HandleNotification(const NotifyArgs& args) {
     if (args.NotifyID == CLIENT_NOTIFI_ID::CAMERA_OPENED) {

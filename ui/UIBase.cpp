@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/ExNotify.h"
+#include "core/NotifyList.h"
 #include "engine/core/GameObject.h"
 
 namespace Quillon::UI {
@@ -35,12 +35,12 @@ void UIBase::Subscribe() {
     if (!mNotificationList)
         throw std::runtime_error("window \"" + gameObject().name() + "\" has no interest list (SetInterestNotify set none)");
     // A window registered already is not registered twice: the bus keeps one subscription.
-    for (CLIENT_NOTIFI_ID id : *mNotificationList) ExNotify::Instance().RegisterNotify(id, this, &UIBase::HandleNotification);
+    NotifyList(*mNotificationList).Subscribe(this, &UIBase::HandleNotification);
 }
 
 void UIBase::Unsubscribe() {
     if (!mNotificationList) return;
-    for (CLIENT_NOTIFI_ID id : *mNotificationList) ExNotify::Instance().UnRegisterNotify(id, this);
+    NotifyList(*mNotificationList).Unsubscribe(this);
 }
 
 }  // namespace Quillon::UI

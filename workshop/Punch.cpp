@@ -5,6 +5,7 @@
 #include "core/CommonData.h"
 #include "core/Const.h"
 #include "core/ExNotify.h"
+#include "core/NotifyList.h"
 #include "data/TableManager.h"
 #include "data/UserManager.h"
 #include "data/Util.h"
@@ -56,17 +57,14 @@ void Punch::VisitFields(engine::FieldVisitor& f) {
     f.Bool("is_run_brush", is_run_brush);
 }
 
-void Punch::OnEnable() {
-    auto& bus = ExNotify::Instance();
-    bus.RegisterNotify(CLIENT_NOTIFI_ID::WS_BRUSH_UPGRADE, this, &Punch::HandleNotification);
-    bus.RegisterNotify(CLIENT_NOTIFI_ID::WORKSHOP_GAME_REFRESH, this, &Punch::HandleNotification);
-}
+namespace {
+// What it hears, subscribed while it is enabled.
+const NotifyList kHeard{CLIENT_NOTIFI_ID::WS_BRUSH_UPGRADE, CLIENT_NOTIFI_ID::WORKSHOP_GAME_REFRESH};
+}  // namespace
 
-void Punch::OnDisable() {
-    auto& bus = ExNotify::Instance();
-    bus.UnRegisterNotify(CLIENT_NOTIFI_ID::WS_BRUSH_UPGRADE, this);
-    bus.UnRegisterNotify(CLIENT_NOTIFI_ID::WORKSHOP_GAME_REFRESH, this);
-}
+void Punch::OnEnable() { kHeard.Subscribe(this, &Punch::HandleNotification); }
+
+void Punch::OnDisable() { kHeard.Unsubscribe(this); }
 
 void Punch::OnStart() {
     fStartY = 0.0f;
