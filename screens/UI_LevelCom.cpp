@@ -23,6 +23,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "screens/UI_LevelEnter.h"
+#include "screens/UI_Lobby.h"
 #include "screens/WonLevel.h"
 #include "ui/AudioManager.h"
 #include "ui/BundleManager.h"
@@ -379,9 +381,9 @@ void UI_LevelComLogic::ShowLockPunchProgress(const Unlock& unlock) {
 void UI_LevelComLogic::OnBtnClick() {
     Logic::WonLevel::End();
     auto& ui = Core::UIManager::Instance();
-    ui.CloseWndBy("LevelComWnd");
-    ui.CloseWndBy("LobbyWnd");
-    ui.OpenWndBy("LevelEnterWnd");
+    ui.CloseWndBy(UI_LevelCom::kWindowName);
+    ui.CloseWndBy(UI_Lobby::kWindowName);
+    ui.OpenWndBy(UI_LevelEnter::kWindowName);
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::LEVEL_COM_CLOSR);
 }
 

@@ -20,6 +20,12 @@ void UI_SetUp::Init() {
     m_Close = UIHelper::GetButton(&gameObject(), "m_DiBan/m_Close");
 }
 
+bool UI_SetUpLogic::OnEsc() {
+    if (!m_DiBan || !m_DiBan->gameObject().activeInHierarchy()) return false;
+    ClickAsFinger(m_Close);
+    return true;
+}
+
 void UI_SetUpLogic::Ready() {
     OnInitEvent();
     SetButtonImage();

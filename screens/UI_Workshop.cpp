@@ -43,6 +43,7 @@
 #include "ui/UIHelper.h"
 #include "ui/UIManager.h"
 #include "ui/Vibrator.h"
+#include "ui/WindowNames.h"
 
 namespace Quillon::UI {
 
@@ -253,8 +254,8 @@ void UI_WorkshopLogic::OpenHoldToPlay() {
     // A hint still open from before (the idle hint of a level won or left) would not run Ready
     // again, so GO would never show: it goes, and the new one starts from the beginning.
     UIManager& ui = UIManager::Instance();
-    if (ui.CheckWndOpened("HoldToPlayWnd")) ui.CloseWndBy("HoldToPlayWnd");
-    ui.OpenWndBy("HoldToPlayWnd");
+    if (ui.CheckWndOpened(WindowNames::HoldToPlay)) ui.CloseWndBy(WindowNames::HoldToPlay);
+    ui.OpenWndBy(WindowNames::HoldToPlay);
 }
 
 void UI_WorkshopLogic::OpenCamera() {
@@ -369,7 +370,7 @@ void UI_WorkshopLogic::KeepGoHeld() {
     is_addsp = true;
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_GAME_BEGIN);
     shared.is_handmousecube_move_left = true;
-    UIManager::Instance().CloseWndBy("HoldToPlayWnd");
+    UIManager::Instance().CloseWndBy(WindowNames::HoldToPlay);
 }
 
 void UI_WorkshopLogic::OnGoLongPressExit() {
@@ -708,10 +709,10 @@ void UI_WorkshopLogic::GameWin() {
     eGameState = EGameState::Over;
 
     UIManager& ui = UIManager::Instance();
-    ui.CloseWndBy("HoldToPlayWnd");  // an idle hint must not stay over the next screen
-    ui.CloseWndBy("WorkshopWnd");
+    ui.CloseWndBy(WindowNames::HoldToPlay);  // an idle hint must not stay over the next screen
+    ui.CloseWndBy(UI_WorkshopLogic::kWindowName);
     engine::log::Info("the level is won: on to the level-complete window \"LevelComWnd\"");
-    ui.OpenWndBy("LevelComWnd");
+    ui.OpenWndBy(UI_LevelCom::kWindowName);
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::LEVEL_COM_INIT, TaskCount);
 }
 

@@ -31,6 +31,7 @@
 #include "ui/BundleManager.h"
 #include "ui/RTCamera.h"
 #include "ui/UIManager.h"
+#include "ui/WindowNames.h"
 #include "workshop/DelayDestroy.h"
 #include "workshop/MouseCube.h"
 #include "workshop/Punch.h"
@@ -743,7 +744,7 @@ void Game::NoOperation() {
     if (idle <= limit) return;
     engine::log::Info("无操作时间：" + std::to_string(idle));
     isOpenCheck = false;
-    Core::UIManager::Instance().OpenWndBy("HoldToPlayWnd");
+    Core::UIManager::Instance().OpenWndBy(UI::WindowNames::HoldToPlay);
 }
 
 }  // namespace Quillon::Logic
