@@ -220,10 +220,7 @@ void UI_WorkshopLogic::OnInitEvent() {
 
 void UI_WorkshopLogic::OnInitContext() {
     OpenHoldToPlay();
-    CommonData& shared = CommonData::Instance();
-    shared.is_click = true;
-    shared.is_click_go = true;
-    shared.Special_count = 1;
+    CommonData::Instance().ResetForLevel();
     OpenCamera();
     SetStartBtn();
     SetUpGoal();
@@ -234,7 +231,6 @@ void UI_WorkshopLogic::OnInitContext() {
     if (m_LevelText) m_LevelText->SetText(Core::Texts::Format("workshop.level", owner.Level));
     if (m_TxtTip) m_TxtTip->SetText(Core::Texts::Format("workshop.tip", StageTip));
     UIHelper::SetActive(StageProxy::Instance().Stage() > 0, {m_Brush});
-    shared.cur_addsp = 1;
     OnUpgradeClick(1.0f);  // every level starts at press level 1
     // The press level shows this level's value, and its bar only shows it: a finger on it moves
     // nothing (the record's BrushLevel is the speed steps' to change).
