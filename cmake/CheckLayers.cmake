@@ -6,6 +6,8 @@
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers: pass -DROOT=<source dir>")
 endif()
+# A relative ROOT would find no file at all and pass; the globs below want it whole.
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 
 set(allLayers ${STAMPSHOP_LAYERS} ${STAMPSHOP_ENGINE_LAYERS})
@@ -110,4 +112,7 @@ if(problems GREATER 0)
   message(FATAL_ERROR "layer check: ${problems} include(s) reach a layer they may not use (the table is cmake/Layers.cmake)")
 endif()
 list(LENGTH files n)
+if(n EQUAL 0)
+  message(FATAL_ERROR "layer check: no source file under ${ROOT}: nothing was checked")
+endif()
 message("layer check: ${n} files, every include within its layer's reach")

@@ -66,6 +66,24 @@ foreach(c ${cases})
   endif()
 endforeach()
 
+# A tree with nothing in it (a wrong ROOT) is a failure, not a pass; so is a relative ROOT that
+# finds the tree.
+file(REMOVE_RECURSE ${root})
+file(MAKE_DIRECTORY ${root})
+run_check(${root} r out)
+if(r EQUAL 0)
+  message("the check passed a tree with no source file:\n${out}")
+  math(EXPR failures "${failures} + 1")
+endif()
+write_sound_tree(${root})
+file(APPEND ${root}/core/Upward.cpp "#include \"screens/UI_Workshop.h\"\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=tree -P ${CMAKE_CURRENT_LIST_DIR}/CheckLayers.cmake
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE r OUTPUT_QUIET ERROR_QUIET)
+if(r EQUAL 0)
+  message("the check given a relative ROOT let a wrong include pass")
+  math(EXPR failures "${failures} + 1")
+endif()
+
 file(REMOVE_RECURSE ${root})
 if(failures GREATER 0)
   message(FATAL_ERROR "CheckLayersBites: ${failures} case(s) wrong")
