@@ -7,6 +7,7 @@
 
 #include "core/CommonData.h"
 #include "core/ExNotify.h"
+#include "core/NotifyList.h"
 #include "data/ConfigRows.h"
 #include "data/TableManager.h"
 #include "data/UserManager.h"
@@ -14,18 +15,22 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/ProcessMemory.h"
-#include "press/UI_LevelCom.h"
+#include "screens/UI_LevelCom.h"
 
 namespace app {
+
+namespace {
+const NotifyList kHeard{CLIENT_NOTIFI_ID::LEVEL_COM_INIT};
+}  // namespace
 
 LevelFigures::LevelFigures(engine::Engine& e) : engine_(e), start_(std::chrono::steady_clock::now()) {
     // The level-complete window is opened with the count; that is the moment a level is won. This
     // handler is registered at start-up, before the window's own, so it hears the count while the
     // record still holds the level played and the press it was played with.
-    ExNotify::Instance().RegisterNotify(CLIENT_NOTIFI_ID::LEVEL_COM_INIT, this, &LevelFigures::OnLevelWon);
+    kHeard.Subscribe(this, &LevelFigures::OnLevelWon);
 }
 
-LevelFigures::~LevelFigures() { ExNotify::Instance().UnRegisterNotify(CLIENT_NOTIFI_ID::LEVEL_COM_INIT, this); }
+LevelFigures::~LevelFigures() { kHeard.Unsubscribe(this); }
 
 void LevelFigures::OnLevelWon(const NotifyArgs& args) {
     ++won_;

@@ -1,26 +1,54 @@
 # The layer check: every #include "folder/..." of the sources and tests must name a header of the
-# file's own layer or of a layer it may use (cmake/Layers.cmake). Run as
+# file's own layer or of a layer it may use, and a private header only from its own layer
+# (cmake/Layers.cmake). Run as
 #   cmake -DROOT=<source dir> -P cmake/CheckLayers.cmake
 # (the test LayerIncludes does). Prints each offending include and fails.
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers: pass -DROOT=<source dir>")
 endif()
+# A relative ROOT would find no file at all and pass; the globs below want it whole.
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 
-# The layer a path inside the tree belongs to ("" for none); the longest folder wins.
+set(allLayers ${STAMPSHOP_LAYERS} ${STAMPSHOP_ENGINE_LAYERS})
+
+# The layer a path inside the tree belongs to ("" for none): the longest folder (or the file
+# itself) wins, so an engine file belongs to its sub-layer.
 function(layer_of path out)
   set(best "")
   set(bestLength 0)
-  foreach(layer ${STAMPSHOP_LAYERS})
+  foreach(layer ${allLayers})
     foreach(folder ${STAMPSHOP_LAYER_${layer}_FOLDERS})
       string(LENGTH "${folder}" n)
-      if(path MATCHES "^${folder}/" AND n GREATER bestLength)
+      if((path STREQUAL folder OR path MATCHES "^${folder}/") AND n GREATER bestLength)
         set(best ${layer})
         set(bestLength ${n})
       endif()
     endforeach()
   endforeach()
   set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+# "engine" in a may-use list stands for the whole engine: every sub-layer.
+function(expand_uses layers out)
+  set(result "")
+  foreach(layer ${layers})
+    list(APPEND result ${layer})
+    if(layer STREQUAL "engine")
+      list(APPEND result ${STAMPSHOP_ENGINE_LAYERS})
+    endif()
+  endforeach()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# The layer that owns private headers for a layer: an engine sub-layer is part of the engine.
+function(owner_of layer out)
+  list(FIND STAMPSHOP_ENGINE_LAYERS "${layer}" at)
+  if(at EQUAL -1)
+    set(${out} "${layer}" PARENT_SCOPE)
+  else()
+    set(${out} engine PARENT_SCOPE)
+  endif()
 endfunction()
 
 set(files "")
@@ -49,7 +77,8 @@ foreach(f ${files})
   else()
     layer_of("${f}" own)
   endif()
-  set(allowed ${own} ${STAMPSHOP_LAYER_${own}_USES})
+  expand_uses("${own};${STAMPSHOP_LAYER_${own}_USES}" allowed)
+  owner_of("${own}" ownOwner)
   file(STRINGS ${ROOT}/${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line ${includes})
     if(NOT line MATCHES "\"([^\"]+)\"")
@@ -66,7 +95,16 @@ foreach(f ${files})
       message("layer check: ${f} includes \"${header}\" of the ${target} layer; "
               "files of the ${own} layer may use only: ${may}")
       math(EXPR problems "${problems} + 1")
+      continue()
     endif()
+    foreach(privateOwner engine engine_sdl)
+      list(FIND STAMPSHOP_PRIVATE_${privateOwner} "${header}" private)
+      if(NOT private EQUAL -1 AND NOT ownOwner STREQUAL privateOwner)
+        message("layer check: ${f} includes \"${header}\", a private header of the ${privateOwner} layer; "
+                "only the ${privateOwner} layer and its tests may include it")
+        math(EXPR problems "${problems} + 1")
+      endif()
+    endforeach()
   endforeach()
 endforeach()
 
@@ -74,4 +112,7 @@ if(problems GREATER 0)
   message(FATAL_ERROR "layer check: ${problems} include(s) reach a layer they may not use (the table is cmake/Layers.cmake)")
 endif()
 list(LENGTH files n)
+if(n EQUAL 0)
+  message(FATAL_ERROR "layer check: no source file under ${ROOT}: nothing was checked")
+endif()
 message("layer check: ${n} files, every include within its layer's reach")

@@ -1,6 +1,8 @@
 #include "core/ExNotify.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 // --- NotificationEventHandler -----------------------------------------------------------------
 
@@ -55,12 +57,78 @@ void ExNotify::UnRegisterNotify(CLIENT_NOTIFI_ID notifyID, const void* observer)
                list.end());
 }
 
-void ExNotify::SendNotification(CLIENT_NOTIFI_ID notifyID) { Walk(notifyID, NotifyValue(NotifyArgs())); }
+void ExNotify::SendNotification(CLIENT_NOTIFI_ID notifyID) {
+    if (ArgumentKindsChecked()) CheckArgumentKind(notifyID, nullptr);
+    Walk(notifyID, NotifyValue(NotifyArgs()));
+}
 
-void ExNotify::SendNotification(CLIENT_NOTIFI_ID notifyID, NotifyValue arg) { Walk(notifyID, std::move(arg)); }
+void ExNotify::SendNotification(CLIENT_NOTIFI_ID notifyID, NotifyValue arg) {
+    if (ArgumentKindsChecked()) CheckArgumentKind(notifyID, &arg);
+    Walk(notifyID, std::move(arg));
+}
 
 void ExNotify::SendNotification(CLIENT_NOTIFI_ID notifyID, NotifyValue::List args) {
-    Walk(notifyID, NotifyValue(std::move(args)));
+    NotifyValue arg(std::move(args));
+    if (ArgumentKindsChecked()) CheckArgumentKind(notifyID, &arg);
+    Walk(notifyID, std::move(arg));
+}
+
+// --- The table's kinds -------------------------------------------------------------------------
+
+namespace {
+#ifdef NDEBUG
+bool gCheckKinds = false;
+#else
+bool gCheckKinds = true;
+#endif
+
+// Whether a value of this kind is what the table's kind asks for. An empty value, or the default
+// record a send without argument carries, is "none"; a whole number serves as a float (it reads
+// as one).
+bool Fits(NotifyArgKind wanted, NotifyValue::Kind sent) {
+    using K = NotifyValue::Kind;
+    switch (wanted) {
+        case NotifyArgKind::None: return sent == K::Empty || sent == K::Args;
+        case NotifyArgKind::Integer: return sent == K::Integer;
+        case NotifyArgKind::Float: return sent == K::Float || sent == K::Integer;
+        case NotifyArgKind::Boolean: return sent == K::Boolean;
+        case NotifyArgKind::CameraType: return sent == K::CameraType;
+        case NotifyArgKind::Text: return sent == K::Text;
+        case NotifyArgKind::Array: return sent == K::Array;
+        case NotifyArgKind::NeverSent: return false;
+    }
+    return false;
+}
+}  // namespace
+
+const char* NotifyArgKindName(NotifyArgKind kind) {
+    switch (kind) {
+        case NotifyArgKind::None: return "no argument";
+        case NotifyArgKind::Integer: return "an integer";
+        case NotifyArgKind::Float: return "a float";
+        case NotifyArgKind::Boolean: return "a boolean";
+        case NotifyArgKind::CameraType: return "a camera type";
+        case NotifyArgKind::Text: return "a text";
+        case NotifyArgKind::Array: return "an array";
+        case NotifyArgKind::NeverSent: return "nothing (it is never sent)";
+    }
+    return "?";
+}
+
+void ExNotify::CheckArgumentKinds(bool on) { gCheckKinds = on; }
+
+bool ExNotify::ArgumentKindsChecked() { return gCheckKinds; }
+
+void ExNotify::CheckArgumentKind(CLIENT_NOTIFI_ID notifyID, const NotifyValue* arg) {
+    const NotificationInfo* row = FindNotification(notifyID);
+    if (!row)
+        throw std::logic_error("notification " + std::to_string(int(notifyID)) +
+                               " is not in the table (core/CLIENT_NOTIFI_ID.h)");
+    const NotifyValue::Kind sent = arg ? arg->kind() : NotifyValue::Kind::Empty;
+    if (Fits(row->kind, sent)) return;
+    throw std::logic_error("notification " + std::string(row->name) + " (" + std::to_string(int(notifyID)) +
+                           ") takes " + NotifyArgKindName(row->kind) + ", but was sent " +
+                           (arg ? std::string("with ") + NotifyValue::KindName(sent) : std::string("without one")));
 }
 
 size_t ExNotify::SubscriberCount(CLIENT_NOTIFI_ID notifyID) const {

@@ -7,6 +7,11 @@
 // already passed, and that subscriber is skipped in this send (the loading window relies on
 // this when it unregisters itself inside C_SCENE_LOAD_FINISHED). An exception thrown by a
 // handler leaves the send at once and reaches the sender. Main thread only; no lock.
+//
+// Where CheckArgumentKinds is on (builds without NDEBUG, and the tests), every send is held to
+// the kind of argument its row of CLIENT_NOTIFI_ID.h declares: a send of another kind, of a
+// number the table lacks or of a notification never to be sent throws std::logic_error naming
+// the notification, before any handler runs. A behaviour lists what it hears once (NotifyList.h).
 #pragma once
 
 #include <cstddef>
@@ -49,6 +54,12 @@ public:
 
     // Subscriptions for the identifier now (0 when it was never registered).
     size_t SubscriberCount(CLIENT_NOTIFI_ID notifyID) const;
+
+    // Whether sends are checked against the table's kinds (for the whole process).
+    static void CheckArgumentKinds(bool on);
+    static bool ArgumentKindsChecked();
+    // Throws std::logic_error unless the table lets notifyID be sent with arg (null: none).
+    static void CheckArgumentKind(CLIENT_NOTIFI_ID notifyID, const NotifyValue* arg);
 
 private:
     void Walk(CLIENT_NOTIFI_ID notifyID, NotifyValue arg);

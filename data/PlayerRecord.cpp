@@ -1,6 +1,6 @@
 #include "data/PlayerRecord.h"
 
-#include "core/Util.h"
+#include "data/Util.h"
 
 namespace Quillon::Core {
 

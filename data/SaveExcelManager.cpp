@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "core/Const.h"
-#include "core/Util.h"
 #include "data/CubeDraw.h"
 #include "data/TableManager.h"
+#include "data/Util.h"
 #include "engine/core/Log.h"
 
 namespace Quillon::Core {

@@ -38,6 +38,17 @@ const Rule kRules[] = {
     {Const::KEY_MOVE_STAGE, Kind::Flag, 0, 1},
 };
 
+}  // namespace
+
+std::vector<std::string> SettingKeysRead() {
+    std::vector<std::string> keys;
+    for (const Rule& r : kRules) keys.push_back(r.key);
+    keys.push_back(Const::KEY_CUBE_BANDS);  // read as a table of its own (data/CubeDraw.h)
+    return keys;
+}
+
+namespace {
+
 std::string Range(const Rule& r) {
     std::ostringstream s;
     s << r.min << " to " << r.max;

@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Quillon::Core {
 
@@ -27,5 +28,8 @@ inline constexpr float kMaxMoveSeconds = 10.0f;
 std::optional<std::string> CheckSetting(const std::string& key, const std::string& value);
 
 void CheckTablesForPlay();
+
+// Every setting key the game reads (the cfg_pconfig rows it needs; the table carries no other).
+std::vector<std::string> SettingKeysRead();
 
 }  // namespace Quillon::Core

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "core/Util.h"
 #include "data/PlayerRecordFile.h"
 #include "data/StageProxy.h"
 #include "data/TableManager.h"
+#include "data/Util.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FolderLock.h"

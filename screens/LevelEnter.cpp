@@ -4,6 +4,7 @@
 
 #include "core/Const.h"
 #include "core/ExNotify.h"
+#include "core/NotifyList.h"
 #include "data/TableManager.h"
 #include "data/UserManager.h"
 #include "engine/anim/Animator.h"
@@ -48,19 +49,14 @@ void LevelEnter::VisitFields(engine::FieldVisitor& f) {
     f.List("CarMater", CarMater);
 }
 
-void LevelEnter::OnEnable() {
-    auto& bus = ExNotify::Instance();
-    bus.RegisterNotify(CLIENT_NOTIFI_ID::CAMERA_OPENED, this, &LevelEnter::HandleNotification);
-    bus.RegisterNotify(CLIENT_NOTIFI_ID::LEVEL_COM_CLOSR, this, &LevelEnter::HandleNotification);
-    bus.RegisterNotify(CLIENT_NOTIFI_ID::LEVEL_ENTER_CLOSR_BUBBLE, this, &LevelEnter::HandleNotification);
-}
+namespace {
+// What it hears, subscribed while it is enabled.
+const NotifyList kHeard{CLIENT_NOTIFI_ID::CAMERA_OPENED, CLIENT_NOTIFI_ID::LEVEL_COM_CLOSR, CLIENT_NOTIFI_ID::LEVEL_ENTER_CLOSR_BUBBLE};
+}  // namespace
 
-void LevelEnter::OnDisable() {
-    auto& bus = ExNotify::Instance();
-    bus.UnRegisterNotify(CLIENT_NOTIFI_ID::CAMERA_OPENED, this);
-    bus.UnRegisterNotify(CLIENT_NOTIFI_ID::LEVEL_COM_CLOSR, this);
-    bus.UnRegisterNotify(CLIENT_NOTIFI_ID::LEVEL_ENTER_CLOSR_BUBBLE, this);
-}
+void LevelEnter::OnEnable() { kHeard.Subscribe(this, &LevelEnter::HandleNotification); }
+
+void LevelEnter::OnDisable() { kHeard.Unsubscribe(this); }
 
 void LevelEnter::OnStart() {
     StartSequence(Oder(0));

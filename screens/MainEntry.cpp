@@ -17,6 +17,7 @@
 #include "screens/SaveFailedNotice.h"
 #include "ui/LoadSceneManager.h"
 #include "ui/UIManager.h"
+#include "ui/Windows.h"
 
 namespace Quillon {
 
@@ -37,12 +38,7 @@ void OnSocialReady() {
 
 bool MainEntry::bInitSuccess() { return State().initSuccess; }
 
-const std::vector<std::string>& MainEntry::GameWindows() {
-    static const std::vector<std::string> windows = {"EntryWnd", "LevelEnterWnd", "SetUpWnd", "LobbyWnd",
-                                                     "WorkshopWnd", "HoldToPlayWnd", "LevelComWnd", "MapWnd",
-                                                     "StageWnd", "TipWnd", "QuitWnd", "LeaveWnd"};
-    return windows;
-}
+std::vector<std::string> MainEntry::GameWindows() { return UI::Windows::Names(); }
 
 void MainEntry::OnStart() {
     StartState& s = State();

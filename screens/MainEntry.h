@@ -27,8 +27,9 @@ public:
 
     // Whether the once-per-process configuration has run (per engine).
     static bool bInitSuccess();
-    // Every window of the game, by name (each has its layout "UI/Windows/{name}").
-    static const std::vector<std::string>& GameWindows();
+    // Every window of the game, by name (each has its layout "UI/Windows/{name}"): the windows
+    // registered (ui/Windows.h).
+    static std::vector<std::string> GameWindows();
 
 protected:
     void OnStart() override;

@@ -12,6 +12,7 @@
 
 #include "engine/core/Sequence.h"
 #include "ui/UIBase.h"
+#include "ui/WindowNames.h"
 
 namespace engine {
 class Image;
@@ -23,6 +24,7 @@ namespace Quillon::UI {
 
 class UI_HoldToPlay : public UIBase {
 public:
+    static constexpr const char* kWindowName = WindowNames::HoldToPlay;
     void Init() override;
     engine::Image* m_ChanAnAnim = nullptr;
     engine::Image* m_DiBan = nullptr;

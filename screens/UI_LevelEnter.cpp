@@ -10,6 +10,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "screens/UI_Lobby.h"
+#include "screens/UI_Map.h"
+#include "screens/UI_QuitConfirm.h"
 #include "ui/RTCamera.h"
 #include "ui/UIHelper.h"
 #include "ui/UIManager.h"
@@ -23,6 +26,11 @@ void UI_LevelEnter::Init() {
     m_MapBtn = UIHelper::GetButton(&gameObject(), "m_MapBtn");
     m_Title = UIHelper::GetText(&gameObject(), "m_ButtonPanel/Header/Title");
     m_Tip = UIHelper::GetText(&gameObject(), "m_ButtonPanel/m_Tip");
+}
+
+bool UI_LevelEnterLogic::OnEsc() {
+    Core::UIManager::Instance().OpenWndBy(UI_QuitConfirm::kWindowName);
+    return true;
 }
 
 void UI_LevelEnterLogic::SetInterestNotify() { mNotificationList = {CLIENT_NOTIFI_ID::LEVEL_ENTER_ANIME_END}; }
@@ -55,8 +63,8 @@ void UI_LevelEnterLogic::HandleNotification(const NotifyArgs& args) {
 void UI_LevelEnterLogic::OnBtnClick() {
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::LEVEL_ENTER_CLOSR_BUBBLE);
     auto& ui = Core::UIManager::Instance();
-    ui.CloseWndBy("LevelEnterWnd");
-    ui.OpenWndBy("LobbyWnd");
+    ui.CloseWndBy(UI_LevelEnter::kWindowName);
+    ui.OpenWndBy(UI_Lobby::kWindowName);
     engine::log::Info(engine::Format("let work {0}", Core::UserManager::Instance().Owner().Level));
 }
 
@@ -71,6 +79,6 @@ void UI_LevelEnterLogic::ShowOrder() {
     }
 }
 
-void UI_LevelEnterLogic::OnMapClick() { Core::UIManager::Instance().OpenWndBy("MapWnd"); }
+void UI_LevelEnterLogic::OnMapClick() { Core::UIManager::Instance().OpenWndBy(UI_Map::kWindowName); }
 
 }  // namespace Quillon::UI

@@ -18,6 +18,7 @@ namespace Quillon::UI {
 
 class UI_LevelEnter : public UIBase {
 public:
+    static constexpr const char* kWindowName = "LevelEnterWnd";
     void Init() override;
 
     engine::Image* m_ButtonPanel = nullptr;
@@ -31,6 +32,8 @@ public:
 
 class UI_LevelEnterLogic : public UI_LevelEnter {
 public:
+    // Asks first whether to quit the game ("QuitWnd").
+    bool OnEsc() override;
     void SetInterestNotify() override;
     void Ready() override;
     void HandleNotification(const NotifyArgs& args) override;

@@ -6,9 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/ui/SkeletonData.h"
 #include "engine/ui/SkeletonGraphic.h"
+#include "screens/UI_LevelEnter.h"
+#include "screens/UI_SetUp.h"
 #include "ui/LoadSceneManager.h"
 #include "ui/UIHelper.h"
 #include "ui/UIManager.h"
+#include "ui/WindowNames.h"
 
 namespace Quillon::UI {
 
@@ -38,11 +41,11 @@ void UI_LoadingLogic::HandleNotification(const NotifyArgs& args) {
         case CLIENT_NOTIFI_ID::C_SCENE_LOAD_FINISHED: {
             auto& ui = Core::UIManager::Instance();
             ui.CloseWndBy("LoadingWnd");
-            ui.OpenWndBy("LevelEnterWnd");
-            ui.OpenWndBy("SetUpWnd");
+            ui.OpenWndBy(UI_LevelEnter::kWindowName);
+            ui.OpenWndBy(UI_SetUp::kWindowName);
             // Nothing ever opens "LoadingWnd": close the splash by its own name so that it does not
             // stay under the game for the rest of the run.
-            ui.CloseWndBy("EntryWnd");
+            ui.CloseWndBy(WindowNames::Entry);
             break;
         }
         default:

@@ -5,6 +5,7 @@
 
 #include "engine/core/Sequence.h"
 #include "ui/UIBase.h"
+#include "ui/WindowNames.h"
 
 namespace engine {
 class SkeletonGraphic;
@@ -14,6 +15,7 @@ namespace Quillon::UI {
 
 class UI_Loading : public UIBase {
 public:
+    static constexpr const char* kWindowName = WindowNames::Entry;
     void Init() override {}
 };
 

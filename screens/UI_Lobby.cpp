@@ -3,6 +3,7 @@
 #include "core/ExNotify.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Selectable.h"
+#include "screens/UI_Workshop.h"
 #include "ui/UIHelper.h"
 #include "ui/UIManager.h"
 
@@ -12,7 +13,7 @@ void UI_Lobby::Init() { m_SettingBtn = UIHelper::GetButton(&gameObject(), "Conte
 
 void UI_LobbyLogic::OnInitContext() {
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_ENTER_GAME);
-    Core::UIManager::Instance().OpenWndBy("WorkshopWnd");
+    Core::UIManager::Instance().OpenWndBy(UI_WorkshopLogic::kWindowName);
 }
 
 }  // namespace Quillon::UI

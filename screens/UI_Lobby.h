@@ -15,6 +15,7 @@ namespace Quillon::UI {
 
 class UI_Lobby : public UIBase {
 public:
+    static constexpr const char* kWindowName = "LobbyWnd";
     void Init() override;
 
     engine::Button* m_SettingBtn = nullptr;  // no action: the settings window serves instead

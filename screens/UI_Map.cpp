@@ -16,6 +16,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "screens/UI_Stage.h"
 #include "ui/UIHelper.h"
 #include "ui/UIManager.h"
 
@@ -35,7 +36,7 @@ void UI_MapLogic::Ready() {
     InitMap();
 }
 
-void UI_MapLogic::OnCloseClick() { Core::UIManager::Instance().CloseWndBy("MapWnd"); }
+void UI_MapLogic::OnCloseClick() { Core::UIManager::Instance().CloseWndBy(UI_Map::kWindowName); }
 
 void UI_MapLogic::InitMap() {
     const auto* rows = Core::TableManager::Instance().GetPStageData();
@@ -91,7 +92,7 @@ void UI_MapItemCtrl::UpdateItem(const PStage& stage) {
 void UI_MapItemCtrl::OnStageClick() {
     if (!pStage) return;
     StageProxy::Instance().SetStage(pStage->id);
-    Core::UIManager::Instance().OpenWndBy("StageWnd");
+    Core::UIManager::Instance().OpenWndBy(UI_Stage::kWindowName);
 }
 
 }  // namespace Quillon::UI

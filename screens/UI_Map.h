@@ -32,6 +32,7 @@ public:
 
 class UI_Map : public UIBase {
 public:
+    static constexpr const char* kWindowName = "MapWnd";
     void Init() override;
     engine::ScrollRect* m_ScrollView = nullptr;
     engine::Button* m_BtnClose = nullptr;
@@ -41,6 +42,11 @@ public:
 
 class UI_MapLogic : public UI_Map {
 public:
+    // Left by its close.
+    bool OnEsc() override {
+        ClickAsFinger(m_BtnClose);
+        return true;
+    }
     void SetInterestNotify() override { mNotificationList = std::vector<CLIENT_NOTIFI_ID>{}; }
     void Ready() override;
 

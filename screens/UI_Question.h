@@ -26,6 +26,11 @@ public:
     virtual const char* WindowName() const = 0;
     virtual void OnYesClick() = 0;
     void OnNoClick();
+    // Esc answers No.
+    bool OnEsc() override {
+        ClickAsFinger(m_BtnNo);
+        return true;
+    }
 
     engine::Button* m_BtnYes = nullptr;
     engine::Button* m_BtnNo = nullptr;

@@ -30,6 +30,12 @@ void UI_SetUp::Init() {
     m_QualitySmooth = UIHelper::GetButton(&gameObject(), "m_DiBan/m_QualitySmooth");
 }
 
+bool UI_SetUpLogic::OnEsc() {
+    if (!m_DiBan || !m_DiBan->gameObject().activeInHierarchy()) return false;
+    ClickAsFinger(m_Close);
+    return true;
+}
+
 void UI_SetUpLogic::Ready() {
     OnInitEvent();
     Core::RTCamera::SetRenderQuality(Core::QualityOf(Core::UserManager::Instance().Owner().Quality));

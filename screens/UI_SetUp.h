@@ -19,6 +19,7 @@ namespace Quillon::UI {
 
 class UI_SetUp : public UIBase {
 public:
+    static constexpr const char* kWindowName = "SetUpWnd";
     void Init() override;
 
     engine::Button* m_SetUpButton = nullptr;
@@ -33,6 +34,8 @@ public:
 
 class UI_SetUpLogic : public UI_SetUp {
 public:
+    // The window stays open under every screen; only its panel, while shown, is left by Esc.
+    bool OnEsc() override;
     void SetInterestNotify() override { mNotificationList = std::vector<CLIENT_NOTIFI_ID>{}; }
     void Ready() override;
 

@@ -8,6 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "screens/UI_LevelEnter.h"
+#include "screens/UI_Lobby.h"
+#include "screens/UI_Map.h"
 #include "ui/UIHelper.h"
 #include "ui/UIManager.h"
 
@@ -40,17 +43,17 @@ void UI_StageLogic::OnInitContext() {
     if (m_txtTime) m_txtTime->SetText("0");
 }
 
-void UI_StageLogic::OnBackClick() { Core::UIManager::Instance().CloseWndBy("StageWnd"); }
+void UI_StageLogic::OnBackClick() { Core::UIManager::Instance().CloseWndBy(UI_Stage::kWindowName); }
 
 void UI_StageLogic::OnEnterClick() {
     auto& ui = Core::UIManager::Instance();
-    ui.CloseWndBy("StageWnd");
-    ui.CloseWndBy("MapWnd");
+    ui.CloseWndBy(UI_Stage::kWindowName);
+    ui.CloseWndBy(UI_Map::kWindowName);
     // The same road as the level-enter screen's order buttons: the lobby window enters the
     // workshop (WORKSHOP_ENTER_GAME) and opens the workshop window.
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::LEVEL_ENTER_CLOSR_BUBBLE);
-    ui.CloseWndBy("LevelEnterWnd");
-    ui.OpenWndBy("LobbyWnd");
+    ui.CloseWndBy(UI_LevelEnter::kWindowName);
+    ui.OpenWndBy(UI_Lobby::kWindowName);
     engine::log::Info("let work " + std::to_string(Core::UserManager::Instance().Owner().Level) + " (stage " +
                       std::to_string(StageProxy::Instance().Stage()) + ")");
 }

@@ -17,6 +17,7 @@ namespace Quillon::UI {
 
 class UI_Stage : public UIBase {
 public:
+    static constexpr const char* kWindowName = "StageWnd";
     void Init() override;
 
     engine::Text* m_txtStageName = nullptr;
@@ -29,6 +30,11 @@ public:
 
 class UI_StageLogic : public UI_Stage {
 public:
+    // Left by its close.
+    bool OnEsc() override {
+        ClickAsFinger(m_BtnClose);
+        return true;
+    }
     void SetInterestNotify() override { mNotificationList = std::vector<CLIENT_NOTIFI_ID>{}; }
     void Ready() override;
 

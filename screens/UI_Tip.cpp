@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "ui/UIHelper.h"
 #include "ui/UIManager.h"
+#include "ui/WindowNames.h"
 
 namespace Quillon::UI {
 
@@ -44,7 +45,7 @@ engine::Sequence UI_TipLogic::DelayClose() {
         if (canvasGroup) canvasGroup->alpha = std::min(canvasGroup->alpha, alpha);
         co_await engine::NextFrame();
     } while (elapsed + engine::kTimeEpsilon < kFadeSeconds);
-    Core::UIManager::Instance().CloseWndBy("TipWnd");
+    Core::UIManager::Instance().CloseWndBy(WindowNames::Tip);
 }
 
 }  // namespace Quillon::UI

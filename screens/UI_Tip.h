@@ -7,6 +7,7 @@
 
 #include "engine/core/Sequence.h"
 #include "ui/UIBase.h"
+#include "ui/WindowNames.h"
 
 namespace engine {
 class CanvasGroup;
@@ -17,6 +18,7 @@ namespace Quillon::UI {
 
 class UI_Tip : public UIBase {
 public:
+    static constexpr const char* kWindowName = WindowNames::Tip;
     void Init() override;
     engine::Text* m_Text = nullptr;
 };

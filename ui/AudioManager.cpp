@@ -1,14 +1,17 @@
 #include "ui/AudioManager.h"
 
 #include "core/ExNotify.h"
+#include "core/NotifyList.h"
 #include "core/RTCameraType.h"
 #include "data/UserManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/FieldVisitor.h"
 
 namespace {
@@ -22,57 +25,72 @@ AudioManager* AudioManager::Instance() {
     return e ? e->ClassData<AudioManagerSlot>().instance.get() : nullptr;
 }
 
+const std::vector<AudioManager::ClipRow>& AudioManager::Clips() {
+    static const std::vector<ClipRow> rows = {
+        {"DownClip", "PressDown", &AudioManager::DownClip},
+        {"UpClip", "PressUp", &AudioManager::UpClip},
+        {"loop", "MachineHumLoop", &AudioManager::loop},
+        {"success", "PunchSuccess", &AudioManager::success},
+        {"fild", "PunchFail", &AudioManager::fild},
+        {"sound", "HandOuch", &AudioManager::sound},
+        {"Fall01", "PieceFall01", &AudioManager::Fall01},
+        {"Fall02", "PieceFall02", &AudioManager::Fall02},
+        {"Fall03", "PieceFall03", &AudioManager::Fall03},
+        {"Settlement", "SettlementJingle", &AudioManager::Settlement},
+        {"InBox", "BoardsIntoBox", &AudioManager::InBox},
+        {"CloseBox", "BoxClose", &AudioManager::CloseBox},
+        {"PunchFild", "PunchHollowClack", &AudioManager::PunchFild},
+        {"Horder", "ObstacleClang", &AudioManager::Horder},
+        {"OutCar", "CustomerGetsOut", &AudioManager::OutCar},
+        {"InCar", "CustomerGetsIn", &AudioManager::InCar},
+        {"UiButton", "UiClick", &AudioManager::UiButton},
+        {"BeAmazed", "Whoa", &AudioManager::BeAmazed},
+        {"Hand", "HandSquish", &AudioManager::Hand},
+        {"Cheer", "Cheer", &AudioManager::Cheer},
+        {"Disappointment", "Groan", &AudioManager::Disappointment},
+        {"StarChime1", "StarChime1", &AudioManager::StarChime1},
+        {"StarChime2", "StarChime2", &AudioManager::StarChime2},
+        {"StarChime3", "StarChime3", &AudioManager::StarChime3},
+        {"CountTick", "CountTick", &AudioManager::CountTick},
+        {"UnlockFill", "UnlockFill", &AudioManager::UnlockFill},
+        {"BoardChange", "BoardChange", &AudioManager::BoardChange},
+        {"StreetMusic", "StreetMusicLoop", &AudioManager::StreetMusic},
+        {"WorkshopMusic", "WorkshopMusicLoop", &AudioManager::WorkshopMusic},
+    };
+    return rows;
+}
+
 void AudioManager::VisitFields(engine::FieldVisitor& f) {
     f.List("AudioArr", AudioArr);
     f.Bool("isMute", isMute);
-    f.Asset("DownClip", DownClip);
-    f.Asset("UpClip", UpClip);
-    f.Asset("loop", loop);
-    f.Asset("success", success);
-    f.Asset("fild", fild);
-    f.Asset("sound", sound);
-    f.Asset("Fall01", Fall01);
-    f.Asset("Fall02", Fall02);
-    f.Asset("Fall03", Fall03);
-    f.Asset("Settlement", Settlement);
-    f.Asset("InBox", InBox);
-    f.Asset("CloseBox", CloseBox);
-    f.Asset("PunchFild", PunchFild);
-    f.Asset("Horder", Horder);
-    f.Asset("OutCar", OutCar);
-    f.Asset("InCar", InCar);
-    f.Asset("UiButton", UiButton);
-    f.Asset("BeAmazed", BeAmazed);
-    f.Asset("Hand", Hand);
-    f.Asset("Cheer", Cheer);
-    f.Asset("Disappointment", Disappointment);
-    f.Asset("StarChime1", StarChime1);
-    f.Asset("StarChime2", StarChime2);
-    f.Asset("StarChime3", StarChime3);
-    f.Asset("CountTick", CountTick);
-    f.Asset("UnlockFill", UnlockFill);
-    f.Asset("BoardChange", BoardChange);
-    f.Asset("StreetMusic", StreetMusic);
-    f.Asset("WorkshopMusic", WorkshopMusic);
+    for (const ClipRow& row : Clips()) f.Asset(row.field, this->*row.member);
     f.Component("Music", Music);
 }
 
 void AudioManager::OnCreate() {
     engine().ClassData<AudioManagerSlot>().instance = this;
+    for (const ClipRow& row : Clips()) {
+        Clip& clip = this->*row.member;
+        if (clip) continue;  // the scene set it
+        const std::string path = std::string("Sounds/") + row.file;
+        try {
+            clip = engine().resources().Load<engine::AudioClip>(path);
+            if (!clip) engine::log::Error("the sound " + std::string(row.field) + " is silent: there is no " + path);
+        } catch (const std::exception& e) {
+            engine::log::Error("the sound " + std::string(row.field) + " is silent: " + e.what());
+        }
+    }
     if (Music) SetBgmSource(Music.get());
 }
 
-void AudioManager::OnEnable() {
-    auto& bus = ExNotify::Instance();
-    bus.RegisterNotify(CLIENT_NOTIFI_ID::SOUND_CHANGE, this, &AudioManager::HandleNotification);
-    bus.RegisterNotify(CLIENT_NOTIFI_ID::CAMERA_OPENED, this, &AudioManager::HandleNotification);
-}
+namespace {
+// What it hears, subscribed while it is enabled.
+const NotifyList kHeard{CLIENT_NOTIFI_ID::SOUND_CHANGE, CLIENT_NOTIFI_ID::CAMERA_OPENED};
+}  // namespace
 
-void AudioManager::OnDisable() {
-    auto& bus = ExNotify::Instance();
-    bus.UnRegisterNotify(CLIENT_NOTIFI_ID::SOUND_CHANGE, this);
-    bus.UnRegisterNotify(CLIENT_NOTIFI_ID::CAMERA_OPENED, this);
-}
+void AudioManager::OnEnable() { kHeard.Subscribe(this, &AudioManager::HandleNotification); }
+
+void AudioManager::OnDisable() { kHeard.Unsubscribe(this); }
 
 void AudioManager::HandleNotification(const NotifyArgs& args) {
     if (args.NotifyID == CLIENT_NOTIFI_ID::CAMERA_OPENED) {

@@ -2,6 +2,10 @@
 // player's sound switch is on (one one-shot at every live camera, so with two cameras live an
 // effect is heard twice), and sets the volume of its sources on SOUND_CHANGE (1 or 0).
 //
+// The clips are one table (Clips(): the member, its field name and its file under Sounds/):
+// each clip a scene leaves unset is loaded from its file when the manager is created, so a new
+// sound is a member, a row and its file (tools/soundgen), and no scene changes.
+//
 // Background music: the scene gives it a source (`Music`, a looping 2D source), which plays a
 // short tune of the area on screen (the street's on the level-enter and level-complete screens,
 // the workshop's in the workshop; it changes on CAMERA_OPENED), quietly under the effects
@@ -36,6 +40,14 @@ public:
     engine::Ref<engine::AudioSource> Music;  // the background music's source, set in the scene
 
     static constexpr float kMusicVolume = 0.22f;
+
+    // One row per clip: the member, its field name in a scene document, its file "Sounds/{file}".
+    struct ClipRow {
+        const char* field;
+        const char* file;
+        Clip AudioManager::*member;
+    };
+    static const std::vector<ClipRow>& Clips();
 
     // The chime of the n-th star (0, 1, 2): each a step higher.
     const Clip& StarChime(int n) const { return n <= 0 ? StarChime1 : n == 1 ? StarChime2 : StarChime3; }

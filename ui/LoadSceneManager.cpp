@@ -2,7 +2,7 @@
 
 #include "core/CannotStart.h"
 #include "core/ExNotify.h"
-#include "core/Util.h"
+#include "data/Util.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "ui/UIManager.h"
+#include "ui/WindowNames.h"
 
 namespace Quillon::UI {
 
@@ -12,7 +13,7 @@ void LoadingProxy::EnterLobby() {
         return;
     }
     ui.CloseAllWnd();
-    ui.OpenWndBy("EntryWnd");
+    ui.OpenWndBy(WindowNames::Entry);
 }
 
 }  // namespace Quillon::UI

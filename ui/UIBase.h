@@ -3,9 +3,9 @@
 // to its interest list for exactly the time it is open.
 //
 // Opening: OnMemberVars, SetInterestNotify, Init, subscribe, Ready. Closing: unsubscribe,
-// OnClear, OnMemberVars. A window is a layout class (finds its widgets in Init) and a logic class
-// derived from it (the other hooks; by convention its Ready calls OnInitEvent, then
-// OnInitContext).
+// OnClear, OnMemberVars. A window is a layout class (finds its widgets in Init; holds the window's
+// name, kWindowName) and a logic class derived from it (the other hooks; by convention its Ready
+// calls OnInitEvent, then OnInitContext), registered by one line (ui/Windows.h).
 #pragma once
 
 #include <optional>
@@ -16,6 +16,10 @@
 #include "engine/core/Component.h"
 #include "engine/scene/FieldVisitor.h"
 #include "ui/UIManager.h"
+
+namespace engine {
+class Button;
+}
 
 namespace Quillon::UI {
 
@@ -40,6 +44,14 @@ public:
     // Whether the window now lies over the play, so that a running level pauses under it (a
     // question, a settings panel). Most windows never do.
     virtual bool CoversPlay() const { return false; }
+    // Esc on the desktop, when this is the topmost open window: true when the window took it (it
+    // was left by its own close or leave button, or asked first), false to pass it on to the
+    // window below. Windows that cannot be left (hints, tips, loading) keep this default.
+    virtual bool OnEsc() { return false; }
+
+    // A click on the button as a finger at its centre would make one: nothing when it is not
+    // shown, refused by the button itself while it is disabled. True when it was there to click.
+    static bool ClickAsFinger(engine::Button* button);
 
 protected:
     // The interest list; absent until SetInterestNotify sets it (a window without one cannot open).

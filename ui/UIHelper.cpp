@@ -15,6 +15,7 @@
 #include "ui/AudioManager.h"
 #include "ui/LongPressOrClickEventTrigger.h"
 #include "ui/UIManager.h"
+#include "ui/WindowNames.h"
 
 namespace Quillon::UI {
 
@@ -111,7 +112,7 @@ void UIHelper::SetLayer(engine::GameObject* obj, const std::string& layerName) {
 }
 
 void UIHelper::ShowTips(const std::string& tips) {
-    Core::UIManager::Instance().OpenWndBy("TipWnd");
+    Core::UIManager::Instance().OpenWndBy(WindowNames::Tip);
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::TIP_OPEN, tips);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/Const.h"
 #include "core/ExNotify.h"
+#include "core/NotifyList.h"
 #include "data/TableManager.h"
 #include "data/UserManager.h"
 #include "engine/core/Engine.h"
@@ -13,11 +14,14 @@
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 
-void BlobShadow::OnEnable() {
-    ExNotify::Instance().RegisterNotify(CLIENT_NOTIFI_ID::WORKSHOP_ENTER_GAME, this, &BlobShadow::HandleNotification);
-}
+namespace {
+// What it hears, subscribed while it is enabled.
+const NotifyList kHeard{CLIENT_NOTIFI_ID::WORKSHOP_ENTER_GAME};
+}  // namespace
 
-void BlobShadow::OnDisable() { ExNotify::Instance().UnRegisterNotify(CLIENT_NOTIFI_ID::WORKSHOP_ENTER_GAME, this); }
+void BlobShadow::OnEnable() { kHeard.Subscribe(this, &BlobShadow::HandleNotification); }
+
+void BlobShadow::OnDisable() { kHeard.Unsubscribe(this); }
 
 void BlobShadow::HandleNotification(const NotifyArgs& args) {
     if (args.NotifyID != CLIENT_NOTIFI_ID::WORKSHOP_ENTER_GAME) return;

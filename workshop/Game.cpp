@@ -1,18 +1,17 @@
 #include "workshop/Game.h"
 
 #include <cmath>
-#include <sstream>
 #include <stdexcept>
 
 #include "core/CommonData.h"
 #include "core/Const.h"
 #include "core/ExNotify.h"
-#include "core/Util.h"
-#include "data/CubeDraw.h"
+#include "core/NotifyList.h"
 #include "data/SaveExcelManager.h"
 #include "data/StageProxy.h"
 #include "data/TableManager.h"
 #include "data/UserManager.h"
+#include "data/Util.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -21,18 +20,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Volume.h"
 #include "engine/render/Light.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Template.h"
-#include "press/Punch.h"
 #include "ui/AudioManager.h"
 #include "ui/BundleManager.h"
 #include "ui/RTCamera.h"
 #include "ui/UIManager.h"
-#include "workshop/DelayDestroy.h"
+#include "ui/WindowNames.h"
 #include "workshop/MouseCube.h"
+#include "workshop/Punch.h"
 
 namespace Quillon::Logic {
 
@@ -45,35 +43,25 @@ constexpr float kLevelLight = 1.28f;
 constexpr float kMarkerHeight = 0.009f;
 constexpr float kDecalHeight = 0.15f;
 constexpr float kEntranceX = 2.0f;
-constexpr float kHandsBackAfterMove = 0.15f;  // a turn's shift, half turn and row step are over
-
-std::vector<std::string> SplitCommas(const std::string& text) {
-    std::vector<std::string> items;
-    std::string item;
-    std::istringstream in(text);
-    while (std::getline(in, item, ',')) items.push_back(item);
-    if (!text.empty() && text.back() == ',') items.emplace_back();
-    return items;
-}
 
 std::shared_ptr<engine::Template> LoadModel(const std::string& folder, const std::string& name) {
     return Core::BundleManager::Instance().LoadAssetBundle<engine::Template>(folder + "/" + name);
 }
 
-engine::GameObject& Required(const engine::Ref<engine::GameObject>& field, const char* name) {
+}  // namespace
+
+// --- Set-up --------------------------------------------------------------------------------------
+
+engine::GameObject& Game::Required(const engine::Ref<engine::GameObject>& field, const char* name) {
     if (!field) throw std::runtime_error(std::string("the workshop controller's \"") + name + "\" is not set");
     return *field;
 }
 
-engine::Transform* Anchor(MouseCube& mover, const char* name) {
+engine::Transform* Game::Anchor(MouseCube& mover, const char* name) {
     engine::Transform* t = mover.transform().Find(name);
     if (!t) throw std::runtime_error("the board \"" + mover.gameObject().Path() + "\" has no anchor \"" + name + "\"");
     return t;
 }
-
-}  // namespace
-
-// --- Set-up --------------------------------------------------------------------------------------
 
 void Game::VisitFields(engine::FieldVisitor& f) {
     f.Object("Punch", Punch);
@@ -91,48 +79,29 @@ void Game::VisitFields(engine::FieldVisitor& f) {
     f.Int("RewIndex", RewIndex);
 }
 
-void Game::OnCreate() {
-    // The hands' resting height, depth and turn are where the scene put them.
-    auto take = [](const engine::Ref<engine::GameObject>& hand, Rest& rest) {
-        if (!hand) return;
-        glm::vec3 p = hand->transform().position();
-        rest = Rest{true, p.y, p.z, hand->transform().rotation()};
-    };
-    take(Hand_R, mRestR);
-    take(Hand_L, mRestL);
-}
+void Game::OnCreate() { mHands.TakeRests(); }
 
-void Game::OnEnable() {
-    auto& bus = ExNotify::Instance();
-    for (CLIENT_NOTIFI_ID id :
-         {CLIENT_NOTIFI_ID::WORKSHOP_ENTER_GAME, CLIENT_NOTIFI_ID::WORKSHOP_START_GAME, CLIENT_NOTIFI_ID::WORKSHOP_CLOSE,
-          CLIENT_NOTIFI_ID::WORKSHOP_START_CAMERA, CLIENT_NOTIFI_ID::WORKSHOP_GAME_OVER,
-          CLIENT_NOTIFI_ID::WORKSHOP_HORIZONTAL_M0VE, CLIENT_NOTIFI_ID::WORKSHOP_VERTICAL_M0VE,
-          CLIENT_NOTIFI_ID::WORKSHOP_TURN_M0VE, CLIENT_NOTIFI_ID::WORKSHOP_LEFT_M0VE, CLIENT_NOTIFI_ID::WORKSHOP_RIGHT_M0VE,
-          CLIENT_NOTIFI_ID::WORKSHOP_UP_M0VE, CLIENT_NOTIFI_ID::WORKSHOP_DOWN_M0VE, CLIENT_NOTIFI_ID::WORKSHOP_SLEEP_BTN,
-          CLIENT_NOTIFI_ID::WORKSHOP_DOTCAN_M0VE, CLIENT_NOTIFI_ID::WORKSHOP_GAME_REFRESH,
-          CLIENT_NOTIFI_ID::WORKSHOP_GAME_BEGIN, CLIENT_NOTIFI_ID::WORKSHOP_GAME_STOP,
-          CLIENT_NOTIFI_ID::WORKSHOP_GAME_MOVEHAND, CLIENT_NOTIFI_ID::WORKSHOP_TOBLOOD, CLIENT_NOTIFI_ID::CAMERA_OPENED,
-          CLIENT_NOTIFI_ID::WORKSHOP_MOVECUBE, CLIENT_NOTIFI_ID::WORKSHOP_HINDER_ANIM,
-          CLIENT_NOTIFI_ID::WORKSHOP_LIHUA_VFX, CLIENT_NOTIFI_ID::WORKSHOP_COLLIDER})
-        bus.RegisterNotify(id, this, &Game::HandleNotification);
-}
+namespace {
+// What the controller hears, in this order (a shared notification reaches it before the windows,
+// which subscribe later).
+const NotifyList kHeard{
+    CLIENT_NOTIFI_ID::WORKSHOP_ENTER_GAME, CLIENT_NOTIFI_ID::WORKSHOP_START_GAME,
+    CLIENT_NOTIFI_ID::WORKSHOP_CLOSE, CLIENT_NOTIFI_ID::WORKSHOP_START_CAMERA,
+    CLIENT_NOTIFI_ID::WORKSHOP_GAME_OVER, CLIENT_NOTIFI_ID::WORKSHOP_HORIZONTAL_M0VE,
+    CLIENT_NOTIFI_ID::WORKSHOP_VERTICAL_M0VE, CLIENT_NOTIFI_ID::WORKSHOP_TURN_M0VE,
+    CLIENT_NOTIFI_ID::WORKSHOP_LEFT_M0VE, CLIENT_NOTIFI_ID::WORKSHOP_RIGHT_M0VE,
+    CLIENT_NOTIFI_ID::WORKSHOP_UP_M0VE, CLIENT_NOTIFI_ID::WORKSHOP_DOWN_M0VE,
+    CLIENT_NOTIFI_ID::WORKSHOP_SLEEP_BTN, CLIENT_NOTIFI_ID::WORKSHOP_DOTCAN_M0VE,
+    CLIENT_NOTIFI_ID::WORKSHOP_GAME_REFRESH, CLIENT_NOTIFI_ID::WORKSHOP_GAME_BEGIN,
+    CLIENT_NOTIFI_ID::WORKSHOP_GAME_STOP, CLIENT_NOTIFI_ID::WORKSHOP_GAME_MOVEHAND,
+    CLIENT_NOTIFI_ID::WORKSHOP_TOBLOOD, CLIENT_NOTIFI_ID::CAMERA_OPENED, CLIENT_NOTIFI_ID::WORKSHOP_MOVECUBE,
+    CLIENT_NOTIFI_ID::WORKSHOP_HINDER_ANIM, CLIENT_NOTIFI_ID::WORKSHOP_LIHUA_VFX,
+    CLIENT_NOTIFI_ID::WORKSHOP_COLLIDER};
+}  // namespace
 
-void Game::OnDisable() {
-    auto& bus = ExNotify::Instance();
-    for (CLIENT_NOTIFI_ID id :
-         {CLIENT_NOTIFI_ID::WORKSHOP_ENTER_GAME, CLIENT_NOTIFI_ID::WORKSHOP_START_GAME, CLIENT_NOTIFI_ID::WORKSHOP_CLOSE,
-          CLIENT_NOTIFI_ID::WORKSHOP_START_CAMERA, CLIENT_NOTIFI_ID::WORKSHOP_GAME_OVER,
-          CLIENT_NOTIFI_ID::WORKSHOP_HORIZONTAL_M0VE, CLIENT_NOTIFI_ID::WORKSHOP_VERTICAL_M0VE,
-          CLIENT_NOTIFI_ID::WORKSHOP_TURN_M0VE, CLIENT_NOTIFI_ID::WORKSHOP_LEFT_M0VE, CLIENT_NOTIFI_ID::WORKSHOP_RIGHT_M0VE,
-          CLIENT_NOTIFI_ID::WORKSHOP_UP_M0VE, CLIENT_NOTIFI_ID::WORKSHOP_DOWN_M0VE, CLIENT_NOTIFI_ID::WORKSHOP_SLEEP_BTN,
-          CLIENT_NOTIFI_ID::WORKSHOP_DOTCAN_M0VE, CLIENT_NOTIFI_ID::WORKSHOP_GAME_REFRESH,
-          CLIENT_NOTIFI_ID::WORKSHOP_GAME_BEGIN, CLIENT_NOTIFI_ID::WORKSHOP_GAME_STOP,
-          CLIENT_NOTIFI_ID::WORKSHOP_GAME_MOVEHAND, CLIENT_NOTIFI_ID::WORKSHOP_TOBLOOD, CLIENT_NOTIFI_ID::CAMERA_OPENED,
-          CLIENT_NOTIFI_ID::WORKSHOP_MOVECUBE, CLIENT_NOTIFI_ID::WORKSHOP_HINDER_ANIM,
-          CLIENT_NOTIFI_ID::WORKSHOP_LIHUA_VFX, CLIENT_NOTIFI_ID::WORKSHOP_COLLIDER})
-        bus.UnRegisterNotify(id, this);
-}
+void Game::OnEnable() { kHeard.Subscribe(this, &Game::HandleNotification); }
+
+void Game::OnDisable() { kHeard.Unsubscribe(this); }
 
 void Game::OnStart() { eGameState = EGameState::None; }
 
@@ -211,18 +180,8 @@ void Game::HandleNotification(const NotifyArgs& args) {
                 ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_BOARD_SET_UP, std::stoi(cubeId));
             break;
         case CLIENT_NOTIFI_ID::WORKSHOP_HINDER_ANIM: ToHinderAnim(); break;
-        case CLIENT_NOTIFI_ID::WORKSHOP_LIHUA_VFX:
-            BeiZheng(VFX_LiHua, 1.0f);
-            BeiZheng(VFX_Star, 1.0f);
-            break;
-        case CLIENT_NOTIFI_ID::WORKSHOP_COLLIDER: {
-            int b = std::stoi(args.Args.ToText());
-            const auto& list = b != 0 ? VFX_Hand : VFX_Miss;
-            if (list.empty())
-                throw std::runtime_error(std::string("the workshop controller has no ") + (b != 0 ? "hand" : "miss") + " effects");
-            BeiZheng(list[size_t(engine().random().Range(0, int(list.size())))], 0.8f);
-            break;
-        }
+        case CLIENT_NOTIFI_ID::WORKSHOP_LIHUA_VFX: mReactions.Fireworks(); break;
+        case CLIENT_NOTIFI_ID::WORKSHOP_COLLIDER: mReactions.ContactEffect(std::stoi(args.Args.ToText()) != 0); break;
         default: break;  // WORKSHOP_DOTCAN_M0VE, WORKSHOP_GAME_MOVEHAND: registered, no action
     }
 }
@@ -252,9 +211,7 @@ void Game::EnterLevel() {
 
     Core::SaveExcelManager::Instance().CubeNum = "";
     rewCube = false;
-    mLevelRandom.Seed(engine().random().Next());
-    CubeCount();
-    DrawBoards();
+    mBoards.Enter(engine().random().Next());
     ChangePunch();
     ChangeAoCao();
     is_mouse_move = true;
@@ -264,27 +221,6 @@ void Game::EnterLevel() {
     SetHandPosR();
     SetHandPosL();
     if (auto* light = Light ? Light->GetComponent<engine::Light>() : nullptr) light->intensity = kLevelLight;
-}
-
-void Game::CubeCount() {
-    mListedBoards.clear();
-    if (const PStage* row = LevelRow()) {
-        mListedBoards = SplitCommas(row->cube_num);
-        cubeCount = int(mListedBoards.size());
-        mListed = true;
-        return;
-    }
-    mListed = false;
-    mBand.reset();
-    const std::vector<Core::CubeBand> bands = Core::LoadedCubeBands();
-    if (const Core::CubeBand* band = Core::FindCubeBand(bands, Core::UserManager::Instance().Owner().Level)) {
-        mBand = *band;
-        cubeCount = mLevelRandom.Range(band->leastBoards, band->mostBoards + 1);  // both included
-        return;
-    }
-    int min = std::stoi(Core::Util::GetPConfigByKey(Const::KEY_MIN_CUBE_COUNT));
-    int max = std::stoi(Core::Util::GetPConfigByKey(Const::KEY_MAX_CUBE_COUNT));
-    cubeCount = mLevelRandom.Range(min, max);  // the maximum itself is never drawn
 }
 
 void Game::ChangePunch() {
@@ -333,23 +269,8 @@ void Game::EnterGame() {
     preCollider = LoadModel(Const::PREFAB_COLLIDER_PATH, row.model_clip);
 }
 
-void Game::DrawBoards() {
-    mDrawnBoards.clear();
-    if (mListed) return;
-    // Drawn in play order, as each board's set-up would draw it, but all at the level's entry:
-    // the level's boards are fixed before it starts, so its thresholds are known from the start.
-    for (currentCubeNum = 0; currentCubeNum < cubeCount; ++currentCubeNum) {
-        int id = GetRandomWeightedIndex();
-        const PCube* row = Core::TableManager::Instance().GetPCubeByKey(id);
-        if (!row) throw std::runtime_error("the workshop drew board " + std::to_string(id) + ", which Config/cfg_pcube does not have");
-        mDrawnBoards.push_back(std::to_string(row->id));
-        Core::SaveExcelManager::Instance().AddCubeNum(mDrawnBoards.back());
-    }
-    currentCubeNum = 0;
-}
-
 void Game::InstanceCube() {
-    cubeId = mListed ? mListedBoards.at(size_t(currentCubeNum)) : mDrawnBoards.at(size_t(currentCubeNum));
+    cubeId = mBoards.BoardId(currentCubeNum);
     auto model = LoadModel(Const::PREFAB_STAGE_PATH, "Stage" + cubeId);
     if (!model) throw std::runtime_error(std::string("the workshop: there is no board ") + Const::PREFAB_STAGE_PATH + "/Stage" + cubeId);
     goOriginPanel = &engine::Instantiate(*model, &WorkshopRoot().transform());
@@ -357,19 +278,10 @@ void Game::InstanceCube() {
     if (pBrush) pBrush->PlayedCheer = false;
 }
 
-int Game::GetRandomWeightedIndex() {
-    const auto* rows = Core::TableManager::Instance().GetPCubeData();
-    if (!rows) throw std::runtime_error("the workshop: Config/cfg_pcube is not loaded");
-    const bool last = cubeCount == currentCubeNum + 1;
-    if (mBand) return Core::DrawCubeKind(*rows, mBand->weights, mLevelRandom, last, rewCube);
-    return Core::DrawCubeKind(*rows, mLevelRandom, last, rewCube);
-}
-
 void Game::OnFrame(float dt) {
     BoardSlide(dt);
     NoOperation();
-    RightHandSlide(dt);
-    LeftHandSlide(dt);
+    mHands.Slide(dt);
 }
 
 bool Game::BoardHasPassed() const {
@@ -429,7 +341,7 @@ void Game::RefreshPunch(const NotifyArgs& args) {
     shared.stage_7_count = 0;
     is_RightHandAnim = true;
     Required(Hand_R, "Hand_R").transform().SetParent(&WorkshopRoot().transform());
-    InvokeForBoard("RemoveHand", 0.05f, &Game::RemoveHand);
+    InvokeForBoard("RemoveHand", 0.05f, [this] { mHands.RemoveHand(); });
     engine::GameObject* old = goOriginPanel.get();
     float x = old ? old->transform().position().x : 0.0f;
     pMouseCube->HorizontalMove(x * 10.0f, 0.2f, old);
@@ -445,9 +357,9 @@ void Game::MoveCube() {
     const PCube* row = Core::TableManager::Instance().GetPCubeByKey(std::stoi(cubeId));
     if (!row) throw std::runtime_error("the workshop: Config/cfg_pcube has no board " + cubeId);
     float d = row->change_cube_time;
-    InvokeForBoard("LeftHandAnime", d, &Game::LeftHandAnime);
+    InvokeForBoard("LeftHandAnime", d, [this] { mHands.LeftHandAnime(); });
     engine().tweens().MoveWorld(board, {start_pos.x, p.y, p.z}, d);
-    InvokeForBoard("SetHandPosR", 0.1f, &Game::SetHandPosR);
+    InvokeForBoard("SetHandPosR", 0.1f, [this] { mHands.SetHandPosR(); });
 }
 
 void Game::HorizontalMove(float dis, float time, engine::GameObject* hand) {
@@ -527,10 +439,10 @@ void Game::ApplyBlocks() {
     CommonData::Instance().is_click = mBlocks == 0;
 }
 
-void Game::InvokeForBoard(const char* name, float delay, void (Game::*op)()) {
+void Game::InvokeForBoard(const char* name, float delay, std::function<void()> op) {
     uint64_t serial = mBoardSerial;
-    Invoke(name, delay, [this, serial, op] {
-        if (serial == mBoardSerial) (this->*op)();
+    Invoke(name, delay, [this, serial, op = std::move(op)] {
+        if (serial == mBoardSerial) op();
     });
 }
 
@@ -579,153 +491,13 @@ void Game::CreateNewDecal() {
 
 // --- Hands -----------------------------------------------------------------------------------------
 
-void Game::PlaceHand(engine::GameObject& hand, const Rest& rest, float x) {
-    glm::vec3 p = hand.transform().position();
-    if (rest.known) {
-        hand.transform().SetPosition({x, rest.y, rest.z});
-        hand.transform().SetRotation(rest.rotation);
-    } else {
-        hand.transform().SetPosition({x, p.y, p.z});
-    }
-}
-
-float Game::AnchorX(bool rightmost) const {
-    float right = Anchor(*pMouseCube, "RightHand")->position().x;
-    float left = Anchor(*pMouseCube, "LeftHand")->position().x;
-    return rightmost ? std::max(right, left) : std::min(right, left);
-}
-
-void Game::SetHandPosR() {
-    is_RightHandAnim = false;
-    if (!pMouseCube) return;
-    engine::GameObject& hand = Required(Hand_R, "Hand_R");
-    hand.transform().SetParent(&pMouseCube->transform(), true);
-    PlaceHand(hand, mRestR, AnchorX(true));
-}
-
-void Game::SetHandPosL() {
-    if (!pMouseCube) return;
-    engine::GameObject& hand = Required(Hand_L, "Hand_L");
-    hand.transform().SetParent(&pMouseCube->transform(), true);
-    PlaceHand(hand, mRestL, AnchorX(false));
-}
-
-void Game::RemoveHand() {
-    engine::GameObject& hand = Required(Hand_L, "Hand_L");
-    hand.transform().SetParent(&WorkshopRoot().transform(), true);
-    PlaceHand(hand, mRestL, -0.5f);
-    is_LeftHandAnim = true;
-}
-
-void Game::RightHandSlide(float dt) {
-    if (!is_RightHandAnim || !Hand_R || !goOriginPanel) return;
-    engine::Transform& hand = Hand_R->transform();
-    if (goOriginPanel->transform().localPosition().x >= hand.localPosition().x)
-        hand.Translate(hand.right() * dt * 2.0f, engine::Space::Self);
-}
-
-void Game::LeftHandSlide(float dt) {
-    if (!is_LeftHandAnim || !Hand_L) return;
-    engine::Transform& hand = Hand_L->transform();
-    if (hand.position().x >= -0.173f) is_LeftHandAnim = false;  // it still moves in this frame
-    hand.Translate(hand.right() * dt * UsedPunch().cube_move_speed * 6.0f, engine::Space::Self);
-}
-
-void Game::LeftHandAnime() {
-    if (!pMouseCube) return;
-    engine::GameObject& hand = Required(Hand_L, "Hand_L");
-    is_LeftHandAnim = false;
-    hand.transform().SetParent(&pMouseCube->transform(), true);
-    const PCube* row = Core::TableManager::Instance().GetPCubeByKey(std::stoi(cubeId));
-    if (!row) throw std::runtime_error("the workshop: Config/cfg_pcube has no board " + cubeId);
-    float t = row->left_hand_move_time;
-    glm::vec3 p = hand.transform().position();
-    glm::vec3 to{AnchorX(false), mRestL.known ? mRestL.y : p.y, mRestL.known ? mRestL.z : p.z};
-    if (mRestL.known) hand.transform().SetRotation(mRestL.rotation);
-    engine().tweens().MoveWorld(hand.transform(), to, t);
-    InvokeForBoard("SetHandPos", t, &Game::SetHandPos);
-}
-
-void Game::SetHandPos() { Unblock(kBlockEntrance);}
-
 void Game::HandMove(int type, const NotifyArgs& args) {
     (void)type;  // every kind of announced move is answered alike
     if (!Hand_R) return;
-    last_pos = Hand_R->transform().position();
-    float t = std::stof(args.Args.ToText());
-    InvokeForBoard("GoBackLastState", t * 0.5f, &Game::GoBackLastState);
-    // The worker takes hold of the board again where it now lies (a turn swaps its ends).
-    InvokeForBoard("SetHandsAfterMove", kHandsBackAfterMove, &Game::SetHandsAfterMove);
+    mHands.HandMove(std::stof(args.Args.ToText()));
 }
 
-void Game::GoBackLastState() {
-    if (Hand_R) engine().tweens().MoveWorld(Hand_R->transform(), last_pos, 0.05f);
-}
-
-void Game::SetHandsAfterMove() {
-    if (is_RightHandAnim || is_LeftHandAnim || (mBlocks & kBlockEntrance)) return;
-    SetHandPosR();
-    SetHandPosL();
-}
-
-// --- Blood, obstacles, effects -------------------------------------------------------------------
-
-void Game::FireTrigger(engine::Animator* animator, const char* trigger) {
-    if (animator) animator->SetTrigger(trigger);
-}
-
-void Game::ToNewBlood() {
-    ++mBoardTally.hand;
-    if (new_rightblood) new_rightblood->SetActive(true);
-    Block(kBlockBlood);
-    FireTrigger(hand_ani.get(), "zhong");
-    if (hand_ani)
-        if (engine::Transform* color = hand_ani->transform().Find("shou_youColor"))
-            FireTrigger(color->gameObject().GetComponent<engine::Animator>(), "zhong");
-    if (pBrush) pBrush->Stop();
-    uint64_t serial = mBoardSerial;
-    Invoke("SetBloodActive", 0.5f, [this, serial] {
-        if (new_rightblood) new_rightblood->SetActive(false);
-        if (serial == mBoardSerial) InvokeForBoard("SetBool", 2.5f, &Game::SetBoolBlood);
-    });
-}
-
-void Game::SetBoolBlood() {
-    Unblock(kBlockBlood);
-    if (hand_ani)
-        if (auto* volume = hand_ani->gameObject().GetComponent<engine::Volume>()) volume->SetEnabled(true);
-}
-
-void Game::ToHinderAnim() {
-    ++mBoardTally.nail;
-    if (pBrush) pBrush->Stop();
-    punchAnim = Punch ? Punch->GetComponentInChildren<engine::Animator>() : nullptr;
-    Block(kBlockObstacle);
-    if (punchAnim) punchAnim->SetEnabled(true);
-    float p = std::stof(Core::Util::GetPConfigByKey(Const::KEY_HINDER_ANIM_TIME_ANIM));
-    InvokeForBoard("SetBool", p, &Game::SetBoolObstacle);
-    Invoke("HinderAnimeClose", p, [this] { HinderAnimeClose(); });
-}
-
-void Game::SetBoolObstacle() { Unblock(kBlockObstacle);}
-
-void Game::HinderAnimeClose() {
-    if (punchAnim) punchAnim->SetEnabled(false);
-}
-
-void Game::SmilingFace() {
-    if (!Hand_R || !Punch) return;
-    glm::vec3 d = Hand_R->transform().position() - Punch->transform().position();
-    if (glm::dot(d, d) > UsedPunch().HandDistance) return;
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffectSound(audio->BeAmazed);
-    ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_COLLIDER, 1);
-}
-
-void Game::BeiZheng(const std::shared_ptr<engine::Template>& vfx, float time) {
-    if (!vfx) return;
-    engine::GameObject& copy = engine::Instantiate(*vfx);
-    copy.AddComponent<DelayDestroy>().Init(time, nullptr);
-}
+// --- The hands' and the press's scene objects ------------------------------------------------------
 
 void Game::WakeUpButton() {
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_WAKEUP_BTN);
@@ -752,7 +524,7 @@ void Game::NoOperation() {
     if (idle <= limit) return;
     engine::log::Info("无操作时间：" + std::to_string(idle));
     isOpenCheck = false;
-    Core::UIManager::Instance().OpenWndBy("HoldToPlayWnd");
+    Core::UIManager::Instance().OpenWndBy(UI::WindowNames::HoldToPlay);
 }
 
 }  // namespace Quillon::Logic

@@ -7,6 +7,11 @@
 // after the last board sends WORKSHOP_GAME_OVER. It also moves the hands, shows blood and
 // obstacle reactions and effects, and opens the hold-to-play hint after idleness.
 //
+// Game is the shell the scene and the Parts know: its fields, its notifications (one list,
+// subscribed while it is enabled) and the level's steps. Three parts of its own do the rest:
+// GameHands (the worker's hands), BoardSequence (the level's boards and its random stream) and
+// ContactReactions (blood, nails, effects); Game's operations of those names hand over to them.
+//
 // Scene arrangement it expects (names exact): its parent is the workshop root, holding the
 // templates "ColliderParent" and "ClipParent" and the slot "FallSlot"; `Punch` is the carriage,
 // whose parent holds "AoCaoSlot"; the right hand has "hand_2/shou_you" (animator with the trigger
@@ -39,6 +44,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,9 +54,11 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/NotifyArgs.h"
-#include "data/CubeDraw.h"
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
+#include "workshop/BoardSequence.h"
+#include "workshop/ContactReactions.h"
+#include "workshop/GameHands.h"
 
 namespace engine {
 class Animator;
@@ -103,7 +111,7 @@ public:
 
     bool GetIsRun() const { return eGameState == EGameState::Run; }
     // The level's own random stream (its boards, rewards and nails), seeded at level entry.
-    engine::Random& LevelRandom() { return mLevelRandom; }
+    engine::Random& LevelRandom() { return mBoards.random(); }
     void SetMouseDrag(bool stop);
     void HandleNotification(const NotifyArgs& args);
 
@@ -130,14 +138,14 @@ public:
     void CreateNewClip();
     void CreateNewDecal();
 
-    // --- Hands, blood, obstacles, effects ------------------------------------------------------
-    void SetHandPosR();
-    void SetHandPosL();
+    // --- Hands, blood, obstacles, effects (GameHands, ContactReactions) -----------------------
+    void SetHandPosR() { mHands.SetHandPosR(); }
+    void SetHandPosL() { mHands.SetHandPosL(); }
     void HandMove(int type, const NotifyArgs& args);
-    void ToNewBlood();
-    void ToHinderAnim();
-    void SmilingFace();
-    void BeiZheng(const std::shared_ptr<engine::Template>& vfx, float time);
+    void ToNewBlood() { mReactions.ToNewBlood(); }
+    void ToHinderAnim() { mReactions.ToHinderAnim(); }
+    void SmilingFace() { mReactions.SmilingFace(); }
+    void BeiZheng(const std::shared_ptr<engine::Template>& vfx, float time) { mReactions.BeiZheng(vfx, time); }
     void WakeUpButton();
     void SleepHand();
     void NoOperation();
@@ -150,28 +158,27 @@ protected:
     void OnFrame(float dt) override;
 
 private:
-    struct Rest {  // a hand's resting placement, taken from the scene
-        bool known = false;
-        float y = 0, z = 0;
-        glm::quat rotation{1, 0, 0, 0};
-    };
+    friend class GameHands;
+    friend class BoardSequence;
+    friend class ContactReactions;
 
     const PPunch& UsedPunch() const;
     const PStage* LevelRow() const;
-    void CubeCount();
     void ChangePunch();
     void ChangeAoCao();
-    void DrawBoards();
     void InstanceCube();
-    int GetRandomWeightedIndex();
     engine::GameObject& WorkshopRoot() const;
+    // The scene field, or an error naming it.
+    static engine::GameObject& Required(const engine::Ref<engine::GameObject>& field, const char* name);
+    // The board's anchor "RightHand" or "LeftHand", or an error naming the board.
+    static engine::Transform* Anchor(MouseCube& mover, const char* name);
     void BoardSlide(float dt);
     bool BoardHasPassed() const;
     void NewBoardSerial();
     void Block(unsigned reason);
     void Unblock(unsigned reason);
-    // A timed call of this behaviour's own operation that acts only on the board it was made for.
-    void InvokeForBoard(const char* name, float delay, void (Game::*op)());
+    // A timed call (named for the log) that acts only on the board it was made for.
+    void InvokeForBoard(const char* name, float delay, std::function<void()> op);
 
     void EndLevel();
     void LogBoardDone();
@@ -181,19 +188,7 @@ private:
     void ForEachClone(std::vector<engine::GameObject*>& out) const;
     std::vector<engine::Behaviour*> DragControls() const;
 
-    void RemoveHand();
-    void LeftHandAnime();
-    void SetHandPos();
-    void GoBackLastState();
-    void SetHandsAfterMove();
-    void SetBoolBlood();
-    void SetBoolObstacle();
-    void HinderAnimeClose();
     void PlayFallSound();
-    void RightHandSlide(float dt);
-    void LeftHandSlide(float dt);
-    void PlaceHand(engine::GameObject& hand, const Rest& rest, float x);
-    void FireTrigger(engine::Animator* animator, const char* trigger);
 
     struct BoardTally {  // what the current board has taken, for the log line at its end
         int landed = 0, hand = 0, nail = 0;
@@ -203,12 +198,9 @@ private:
     unsigned mBlocks = 0;
     bool mLevelEntered = false;
     bool mOver = false;
-    Rest mRestR, mRestL;
-    bool mListed = false;
-    std::vector<std::string> mListedBoards;  // the stage row's board list, when there is one
-    std::vector<std::string> mDrawnBoards;   // else the boards drawn at the level's entry
-    engine::Random mLevelRandom;
-    std::optional<Core::CubeBand> mBand;  // the band a drawn level draws from, if any
+    GameHands mHands{*this};
+    BoardSequence mBoards{*this};
+    ContactReactions mReactions{*this};
 };
 
 }  // namespace Quillon::Logic

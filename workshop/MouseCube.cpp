@@ -5,6 +5,7 @@
 #include "core/CommonData.h"
 #include "core/Const.h"
 #include "core/ExNotify.h"
+#include "core/NotifyList.h"
 #include "data/StageProxy.h"
 #include "data/TableManager.h"
 #include "data/UserManager.h"
@@ -44,17 +45,14 @@ CLIENT_NOTIFI_ID KindId(int kind) {
 
 void MouseCube::VisitFields(engine::FieldVisitor& f) { f.Int("special", special); }
 
-void MouseCube::OnEnable() {
-    auto& bus = ExNotify::Instance();
-    bus.RegisterNotify(CLIENT_NOTIFI_ID::WORKSHOP_GAME_REFRESH, this, &MouseCube::HandleNotification);
-    bus.RegisterNotify(CLIENT_NOTIFI_ID::WORKSHOP_END_M0VE, this, &MouseCube::HandleNotification);
-}
+namespace {
+// What it hears, subscribed while it is enabled.
+const NotifyList kHeard{CLIENT_NOTIFI_ID::WORKSHOP_GAME_REFRESH, CLIENT_NOTIFI_ID::WORKSHOP_END_M0VE};
+}  // namespace
 
-void MouseCube::OnDisable() {
-    auto& bus = ExNotify::Instance();
-    bus.UnRegisterNotify(CLIENT_NOTIFI_ID::WORKSHOP_GAME_REFRESH, this);
-    bus.UnRegisterNotify(CLIENT_NOTIFI_ID::WORKSHOP_END_M0VE, this);
-}
+void MouseCube::OnEnable() { kHeard.Subscribe(this, &MouseCube::HandleNotification); }
+
+void MouseCube::OnDisable() { kHeard.Unsubscribe(this); }
 
 void MouseCube::OnStart() {
     if (engine::GameObject* root = gameObject().ParentObject())

@@ -16,7 +16,7 @@ from fontTools import subset
 from fontTools.ttLib import TTCollection, TTFont
 
 TEXT_SUFFIXES = (".json", ".md", ".txt", ".cpp", ".h", ".script")
-TEXT_FOLDERS = ["assets", "core", "data", "ui", "screens", "workshop", "press", "app", "engine"]
+TEXT_FOLDERS = ["assets", "core", "data", "ui", "workshop", "screens", "app", "engine"]
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 

@@ -23,6 +23,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/SkeletonData.h"
 #include "screens/MainEntry.h"
+#include "ui/Windows.h"
 #include "support/GameFixture.h"
 #include "support/EngineFixture.h"
 #include "workshop/DebugCamera.h"
@@ -93,6 +94,20 @@ TEST_F(AssetReferences, StartUpChecksTheLayoutOfEveryWindowThereIs) {
     for (const std::string& name : Quillon::MainEntry::GameWindows()) listed.push_back("UI/Windows/" + name);
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, PathsUnder("UI/Windows", ".json"));
+}
+
+TEST_F(AssetReferences, EveryRegisteredWindowsLayoutCarriesTheLogicItWasRegisteredWith) {
+    ASSERT_FALSE(Quillon::UI::Windows::All().empty());
+    for (const Quillon::UI::Windows::Entry& window : Quillon::UI::Windows::All()) {
+        const fs::path file = kAssets / "UI/Windows" / (window.name + ".json");
+        ASSERT_TRUE(fs::is_regular_file(file)) << window.name << " has no layout";
+        const nlohmann::json layout = engine::ReadJsonDocument(file.string());
+        EXPECT_EQ(layout.value("name", ""), window.name) << file;
+        std::vector<std::string> types;
+        for (const auto& c : layout.value("components", nlohmann::json::array())) types.push_back(c.value("type", ""));
+        EXPECT_NE(std::find(types.begin(), types.end(), window.typeName), types.end())
+            << file << "'s root carries no " << window.typeName;
+    }
 }
 
 TEST_F(AssetReferences, EveryMaterialAndAnimationLoadsWithWhatItNames) {

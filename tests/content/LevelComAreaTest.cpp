@@ -12,8 +12,8 @@
 
 #include "core/Const.h"
 #include "core/ExNotify.h"
-#include "core/Util.h"
 #include "data/UserManager.h"
+#include "data/Util.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -26,7 +26,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "press/LevelCom.h"
+#include "screens/LevelCom.h"
 #include "support/GameFixture.h"
 #include "ui/RTCamera.h"
 #include "workshop/DragCube.h"

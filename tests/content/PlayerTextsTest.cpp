@@ -80,7 +80,7 @@ TEST(PlayerTexts, EveryKeyTheCodeAsksForIsInTheTable) {
     const std::set<std::string> keys = TableKeys();
     const std::regex ask(R"re(Texts::(?:Get|Format)\(\s*"([^"]+)")re");
     int asked = 0;
-    for (const char* folder : {"core", "data", "ui", "screens", "workshop", "press", "app"}) {
+    for (const char* folder : {"core", "data", "ui", "workshop", "screens", "app"}) {
         for (const auto& e : fs::recursive_directory_iterator(kSources / folder)) {
             if (e.path().extension() != ".cpp" && e.path().extension() != ".h") continue;
             std::ifstream in(e.path());

@@ -10,6 +10,7 @@
 #include "content/Declared.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/resources/Resources.h"
+#include "ui/AudioManager.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -28,6 +29,17 @@ TEST_F(SoundAssets, EveryClipTheGameNamesExists) {
     for (const content::Declared& file : Expected()) {
         const std::string name = fs::path(file.path).stem().string();
         EXPECT_TRUE(e().resources().Exists("Sounds/" + name, typeid(AudioClip))) << file.path;
+    }
+}
+
+// The audio manager's one table of clips names files the generator writes, each field once.
+TEST_F(SoundAssets, EveryClipOfTheAudioManagersTableIsAFileTheGeneratorWrites) {
+    std::set<std::string> written, fields;
+    for (const content::Declared& file : Expected()) written.insert(fs::path(file.path).stem().string());
+    ASSERT_FALSE(AudioManager::Clips().empty());
+    for (const AudioManager::ClipRow& row : AudioManager::Clips()) {
+        EXPECT_TRUE(written.count(row.file)) << row.field << ": soundgen writes no " << row.file;
+        EXPECT_TRUE(fields.insert(row.field).second) << row.field << " is listed twice";
     }
 }
 

@@ -43,13 +43,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
-#include "press/Punch.h"
 #include "support/GameFixture.h"
 #include "ui/AudioManager.h"
 #include "ui/RTCamera.h"
 #include "workshop/BlobShadow.h"
 #include "workshop/Game.h"
 #include "workshop/MouseCube.h"
+#include "workshop/Punch.h"
 #include "workshop/SpecialBoard.h"
 
 using Quillon::Core::Const;

@@ -31,8 +31,13 @@ struct Subscriber {
     }
 };
 
+// The bus's own mechanics, with any argument: the table's kinds are checked elsewhere
+// (NotificationTableTest.cpp).
 class Bus : public testing_support::EngineTest {
 protected:
+    Bus() : checked_(ExNotify::ArgumentKindsChecked()) { ExNotify::CheckArgumentKinds(false); }
+    ~Bus() override { ExNotify::CheckArgumentKinds(checked_); }
+    bool checked_;
     ExNotify& bus() { return ExNotify::Instance(); }
     Subscriber Make(const std::string& name) { return Subscriber{name, &journal, {}}; }
     std::vector<std::string> Send(CLIENT_NOTIFI_ID id = kId) {

@@ -10,10 +10,11 @@
 #include <sstream>
 
 #include "core/Const.h"
-#include "core/Util.h"
 #include "data/CubeDraw.h"
+#include "data/TableChecks.h"
 #include "data/TableManager.h"
 #include "data/TableResources.h"
+#include "data/Util.h"
 #include "support/EngineFixture.h"
 
 using Quillon::Core::Const;
@@ -68,6 +69,17 @@ TEST_F(ShippedTables, EverySettingTheGameReadsIsThereOnceAndParses) {
             if (row->key == seconds) {
                 EXPECT_EQ(row->value.back(), 'f') << seconds;
             }
+}
+
+TEST_F(ShippedTables, TheSettingsTableCarriesOnlySettingsTheGameReads) {
+    const std::vector<std::string> read = Quillon::Core::SettingKeysRead();
+    const std::set<std::string> keys(read.begin(), read.end());
+    std::set<std::string> shipped;
+    for (const auto& row : *tables().GetPConfigData()) {
+        EXPECT_TRUE(keys.count(row->key)) << row->key << ": nothing reads it";
+        shipped.insert(row->key);
+    }
+    EXPECT_EQ(shipped, keys);
 }
 
 TEST_F(ShippedTables, StagesGrowAndTheirStarsCanBeReached) {

@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/Util.h"
 #include "data/DataTestFixture.h"
 #include "data/PlayerRecordFile.h"
+#include "data/Util.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FolderLock.h"
 #include "engine/platform/Platform.h"

@@ -1,5 +1,6 @@
 #include "support/GameFixture.h"
 
+#include "core/ExNotify.h"
 #include "app/DemoScene.h"
 #include "data/TableManager.h"
 #include "data/UserManager.h"
@@ -22,7 +23,11 @@ void RegisterGameComponentsOnce() {
     app::RegisterDemoComponents();
 }
 
-GameTest::GameTest() { RegisterGameComponentsOnce(); }
+GameTest::GameTest() {
+    RegisterGameComponentsOnce();
+    // Every notification the game sends in a test is held to the kind its table row declares.
+    ExNotify::CheckArgumentKinds(true);
+}
 
 void GameTest::StartServices() {
     Quillon::Core::TableManager::Instance().LoadTableData();

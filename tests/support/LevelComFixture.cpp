@@ -14,8 +14,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "press/LevelCom.h"
-#include "press/UI_LevelCom.h"
+#include "screens/LevelCom.h"
+#include "screens/UI_LevelCom.h"
 #include "ui/UIManager.h"
 
 namespace testing_support {

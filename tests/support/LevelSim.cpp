@@ -30,12 +30,12 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "press/Punch.h"
-#include "press/UI_LevelCom.h"
+#include "screens/UI_LevelCom.h"
 #include "ui/LongPressOrClickEventTrigger.h"
 #include "ui/UIManager.h"
 #include "workshop/Game.h"
 #include "workshop/MouseCube.h"
+#include "workshop/Punch.h"
 
 namespace tuning {
 

@@ -17,9 +17,9 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "press/Punch.h"
 #include "workshop/Game.h"
 #include "workshop/MouseCube.h"
+#include "workshop/Punch.h"
 
 namespace testing_support {
 

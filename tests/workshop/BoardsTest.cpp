@@ -9,10 +9,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "press/Punch.h"
 #include "support/WorkshopFixture.h"
 #include "workshop/Game.h"
 #include "workshop/MouseCube.h"
+#include "workshop/Punch.h"
 
 namespace {
 

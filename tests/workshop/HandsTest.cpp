@@ -8,11 +8,11 @@
 #include "engine/core/Transform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "press/Punch.h"
 #include "support/WorkshopFixture.h"
 #include "ui/UIManager.h"
 #include "workshop/Game.h"
 #include "workshop/MouseCube.h"
+#include "workshop/Punch.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "core/CommonData.h"
 #include "engine/core/Transform.h"
-#include "press/Punch.h"
 #include "support/WorkshopFixture.h"
 #include "workshop/Game.h"
+#include "workshop/Punch.h"
 
 namespace {
 

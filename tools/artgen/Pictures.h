@@ -26,9 +26,12 @@ void AddScenePictures(std::vector<Picture>& out);   // Scene/
 void AddSplashPictures(std::vector<Picture>& out);  // Splash/ and Hint/
 void AddResultPictures(std::vector<Picture>& out);  // UI/: the level-complete window and the map
 
-// The punched pieces: names as the tables use them, and each one's colour.
+// The punched pieces: names as the tables use them, the silhouette each is drawn as and its
+// colour, in the order of the one list of press-head looks (tools/common/press_heads.json, which
+// tools/lobbygen reads too). A list that cannot be read ends the run naming the file.
 struct PieceKind {
-    const char* name;
+    std::string name;
+    std::string shape;
     uint32_t color;
 };
 const std::vector<PieceKind>& PieceKinds();

@@ -1,6 +1,11 @@
 // The punched pieces: glossy tokens, progress back / fill pictures, and projected shadows.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <map>
+
+#include <nlohmann/json.hpp>
 
 #include "Pictures.h"
 #include "Styles.h"
@@ -178,12 +183,26 @@ Image PaintShadow(const std::string& name, int size) {
 }  // namespace
 
 const std::vector<PieceKind>& PieceKinds() {
-    static const std::vector<PieceKind> kinds{
-        {"Circle", 0xF0443A}, {"Square", 0x2E8BFF},  {"Star", 0xFFC21A},     {"Heart", 0xFF4F8B},
-        {"Gear", 0x16BFA6},   {"Moon", 0xA15CF0},    {"Triangle", 0xFF8A1F}, {"Hexagon", 0x5B5FEF},
-        {"Flower", 0xD94CE8}, {"Diamond", 0x2CC8F0}, {"Bolt", 0x9ADB2A},     {"Clover", 0x2DBE5A},
-        {"Sun", 0xFFB627},
-    };
+    static const std::vector<PieceKind> kinds = [] {
+        const char* file = STAMPSHOP_PRESS_HEADS;
+        auto fail = [file](const std::string& why) -> std::vector<PieceKind> {
+            std::fprintf(stderr, "artgen: %s: %s\n", file, why.c_str());
+            std::exit(1);
+        };
+        std::ifstream in(file);
+        if (!in) return fail("cannot be read");
+        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        if (doc.is_discarded() || !doc.contains("looks") || !doc["looks"].is_array()) return fail("no list of looks");
+        std::vector<PieceKind> out;
+        for (const nlohmann::json& row : doc["looks"]) {
+            const std::string colour = row.value("colour", "");
+            if (!row.contains("name") || !row.contains("shape") || colour.size() != 7 || colour[0] != '#')
+                return fail("a look without a name, a shape or a colour #RRGGBB: " + row.dump());
+            out.push_back({row["name"].get<std::string>(), row["shape"].get<std::string>(),
+                           static_cast<uint32_t>(std::stoul(colour.substr(1), nullptr, 16))});
+        }
+        return out;
+    }();
     return kinds;
 }
 
@@ -220,18 +239,19 @@ void PaintPieceToken(Image& img, const std::string& name, Color color, Vec2 cent
 
 void AddPiecePictures(std::vector<Picture>& out) {
     for (const PieceKind& kind : PieceKinds()) {
-        const std::string n = kind.name;
+        const std::string n = kind.name;  // the files' names
+        const std::string shape = kind.shape;
         const Color c = Hex(kind.color);
         out.push_back({"JinDu/" + n + ".png", 256, 256, "the " + n + " piece as a glossy token", false,
-                       [n, c] { return PaintToken(n, c, 256); }});
+                       [shape, c] { return PaintToken(shape, c, 256); }});
         out.push_back({"JinDu/" + n + "_Back.png", 256, 256, "flat grey " + n + " silhouette (progress background)",
-                       false, [n] { return PaintBack(n, 256); }});
+                       false, [shape] { return PaintBack(shape, 256); }});
         out.push_back({"JinDu/" + n + "_FillA.png", 256, 256, "flat coloured " + n + " (progress fill below full)",
-                       false, [n, c] { return PaintFillA(n, c, 256); }});
+                       false, [shape, c] { return PaintFillA(shape, c, 256); }});
         out.push_back({"JinDu/" + n + "_FillB.png", 256, 256, "coloured " + n + " with a golden glow rim (full)", false,
-                       [n, c] { return PaintFillB(n, c, 256); }});
+                       [shape, c] { return PaintFillB(shape, c, 256); }});
         out.push_back({"TouYing/" + n + "_Shadow.png", 128, 128, "soft dark " + n + " shadow cast by the press", false,
-                       [n] { return PaintShadow(n, 128); }});
+                       [shape] { return PaintShadow(shape, 128); }});
     }
 }
 

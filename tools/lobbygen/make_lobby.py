@@ -837,21 +837,9 @@ def animations():
 
 # --- the scene --------------------------------------------------------------------------------
 
-CLIPS = [("DownClip", "PressDown"), ("UpClip", "PressUp"), ("loop", "MachineHumLoop"), ("success", "PunchSuccess"),
-         ("fild", "PunchFail"), ("sound", "HandOuch"), ("Fall01", "PieceFall01"), ("Fall02", "PieceFall02"),
-         ("Fall03", "PieceFall03"), ("Settlement", "SettlementJingle"), ("InBox", "BoardsIntoBox"),
-         ("CloseBox", "BoxClose"), ("PunchFild", "PunchHollowClack"), ("Horder", "ObstacleClang"),
-         ("OutCar", "CustomerGetsOut"), ("InCar", "CustomerGetsIn"), ("UiButton", "UiClick"), ("BeAmazed", "Whoa"),
-         ("Hand", "HandSquish"), ("Cheer", "Cheer"), ("Disappointment", "Groan"),
-         ("StarChime1", "StarChime1"), ("StarChime2", "StarChime2"), ("StarChime3", "StarChime3"),
-         ("CountTick", "CountTick"), ("UnlockFill", "UnlockFill"), ("BoardChange", "BoardChange"),
-         ("StreetMusic", "StreetMusicLoop"), ("WorkshopMusic", "WorkshopMusicLoop")]
-
-
 def scene(fx):
+    # The manager loads its clips itself, from its own table (ui/AudioManager.cpp).
     manager = {"type": "AudioManager"}
-    for field, file in CLIPS:
-        manager[field] = "Sounds/" + file
     manager["AudioArr"] = [{"ref": "LevelEnter/StreetAmbience"}, {"ref": "WorkshopArea/MachineSound"}]
     # The background music: one 2D source that the manager gives the tune of the area on screen.
     manager["Music"] = {"ref": "AudioManager/Music"}

@@ -13,7 +13,9 @@ right-handed sense, i.e. dot(cross(b - a, c - a), normal) < 0 (Mesh.h); `Mesh.tr
 triangle it is given that way round.
 """
 import functools
+import json
 import math
+from pathlib import Path
 
 from docs import write_text
 
@@ -316,7 +318,11 @@ def unit_parts(look):
     raise SystemExit(f"meshgen: no outline for the look {look}")
 
 
-LOOKS = ("Star", "Heart", "Square", "Triangle", "Diamond", "Flower", "Moon", "Circle", "Clover", "Sun")
+# The press heads' looks, in press order: the one list both generators read
+# (tools/common/press_heads.json; its pictures-only looks are tools/artgen's alone).
+HEAD_LOOKS = [row for row in json.loads((Path(__file__).resolve().parent.parent / "common" / "press_heads.json")
+                                        .read_text(encoding="utf-8"))["looks"] if row["head"]]
+LOOKS = tuple(row["name"] for row in HEAD_LOOKS)
 
 
 @functools.lru_cache(maxsize=None)

@@ -17,16 +17,15 @@ World layout (units as the controller counts them; x right, y up, z away from th
 import math
 
 import meshgen
-from docs import (box, simple_controller, camera, clip, curve, cyl, material, mix, node, quad, r, renders, rgb_of,
+from docs import (box, simple_controller, camera, clip, curve, cyl, material, node, quad, r, renders, rgb_of,
                   shape, template, write)
 
-# --- the press heads' looks (colours of tools/artgen's pieces) ------------------------------------
+# --- the press heads' looks (tools/common/press_heads.json, which tools/artgen reads too) --------
 
-LOOK_COLOURS = {
-    "Star": "#FFC21A", "Heart": "#FF4F8B", "Square": "#2E8BFF", "Triangle": "#FF8A1F", "Diamond": "#2CC8F0",
-    "Flower": "#D94CE8", "Moon": "#A15CF0", "Circle": "#F0443A", "Clover": "#2DBE5A", "Sun": "#FFB627",
-}
 LOOKS = meshgen.LOOKS
+LOOK_COLOURS = {row["name"]: row["colour"] for row in meshgen.HEAD_LOOKS}
+LOOK_BOARDS = {row["name"]: row["board"] for row in meshgen.HEAD_LOOKS}
+LOOK_SHAPES = {row["name"]: row["shape"] for row in meshgen.HEAD_LOOKS}
 
 # --- geometry ------------------------------------------------------------------------------------
 
@@ -175,7 +174,7 @@ def mats():
     # Per look: the board, the fallen piece, the die.
     for look in LOOKS:
         c = LOOK_COLOURS[look]
-        M["BanCai/" + look] = material("Materials/BanCai/BanCai_" + look, color=mix(c, "#FFFFFF", 0.22), gloss=0.25)
+        M["BanCai/" + look] = material("Materials/BanCai/BanCai_" + look, color=LOOK_BOARDS[look], gloss=0.25)
         M["DiaoLuo/" + look] = material("Materials/DiaoLuo/BanCai_" + look, color=c, gloss=0.6)
         M["Die/" + look] = material(w + "Die/" + look, color=c, gloss=0.85)
         M["Badge/" + look] = material(w + "Badge/" + look, shader="UnlitTransparent", color="#FFFFFF",
@@ -189,9 +188,10 @@ MESH = {}
 
 def meshes():
     for look in LOOKS:
-        MESH["Die/" + look] = meshgen.look_mesh("Meshes/Die/" + look, look, DIE_W, 0.0, DIE_H, 0.006)
-        MESH["Piece/" + look] = meshgen.look_mesh("Meshes/Piece/" + look, look, PIECE_W, 0.0, PIECE_T, 0.005)
-        MESH["Hole/" + look] = meshgen.look_mesh("Meshes/Hole/" + look, look, PIECE_W, 0.0, 0.0, 0.0, flat=True)
+        shape = LOOK_SHAPES[look]
+        MESH["Die/" + look] = meshgen.look_mesh("Meshes/Die/" + look, shape, DIE_W, 0.0, DIE_H, 0.006)
+        MESH["Piece/" + look] = meshgen.look_mesh("Meshes/Piece/" + look, shape, PIECE_W, 0.0, PIECE_T, 0.005)
+        MESH["Hole/" + look] = meshgen.look_mesh("Meshes/Hole/" + look, shape, PIECE_W, 0.0, 0.0, 0.0, flat=True)
     for length in sorted({b[0] for b in BOARDS.values()}):
         key = f"Plate{int(round(length * 100))}"
         MESH[key] = meshgen.plate_mesh("Meshes/Board/" + key, length, PLATE_D, PLATE_T, 0.035, 0.012)

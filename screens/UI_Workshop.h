@@ -127,6 +127,11 @@ class UI_WorkshopLogic : public UI_Workshop {
 public:
     enum class EGameState { None = 0, Run = 1, Over = 2 };
     static constexpr const char* kWindowName = "WorkshopWnd";
+    // Esc is the home button (which asks first while a level runs).
+    bool OnEsc() override {
+        ClickAsFinger(m_BtnReset);
+        return true;
+    }
 
     static constexpr float kSpeedStepDelay = 0.35f;  // seconds from the filling punch to the step
     static constexpr float kMeterSeconds = 0.3f;     // the meter's move to a new value

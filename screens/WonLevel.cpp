@@ -1,4 +1,4 @@
-#include "press/WonLevel.h"
+#include "screens/WonLevel.h"
 
 #include "data/UserManager.h"
 #include "engine/core/Engine.h"

@@ -52,6 +52,7 @@ public:
 
 class UI_LevelCom : public UIBase {
 public:
+    static constexpr const char* kWindowName = "LevelComWnd";
     void Init() override;
     void VisitFields(engine::FieldVisitor& f) override;
 
@@ -76,6 +77,11 @@ public:
 
 class UI_LevelComLogic : public UI_LevelCom {
 public:
+    // Left by its continue, which shows at the end of its animations; until then Esc waits with it.
+    bool OnEsc() override {
+        ClickAsFinger(m_BtnRec);
+        return true;
+    }
     void SetInterestNotify() override;
     void Ready() override;
     void HandleNotification(const NotifyArgs& args) override;

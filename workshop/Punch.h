@@ -13,10 +13,11 @@
 // on with the cycle), so releasing GO and holding it again at the top never doubles the stroke.
 // A stroke begun on an earlier board never lets the current board slide.
 //
-// Contacts: the contacts that begin in one contact step are weighed together at the end of that
+// Contacts: one table, a row per tag (Contacts(): the rank, the reaction and what the contact's
+// end does). The contacts that begin in one contact step are weighed together at the end of that
 // frame and the first by rank wins (hand, obstacle, marker, reward, border, board), so a head
 // landing on a marked spot is a miss even where the board lies under the marker too. The winner
-// switches the head's volume off until the stroke's D+U.
+// switches the head's volume off until the stroke's D+U. A tag of no row is passed by.
 //
 // Expects: its parent is the carriage; the carriage's parent holds "SwordHitMagicRed" and
 // "VFX_LuoSi_Fire_01" (inactive); the carriage's grandparent holds "FallSlot".
@@ -26,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/NotifyArgs.h"
 #include "engine/core/Component.h"
@@ -75,6 +77,17 @@ public:
     // How many strokes this press has begun.
     uint64_t strokesBegun() const { return mStroke; }
 
+    // The contacts the head answers, the highest rank first.
+    struct ContactRow {
+        const char* tag;
+        void (Punch::*react)(engine::GameObject& contacted);
+        bool endLetsBoardSlide;  // the contact's end lets the board slide on
+        bool endWakesBoard;      // ... and switches the board's own volume on again
+    };
+    static const std::vector<ContactRow>& Contacts();
+    // The row of a tag and its rank (the last row 1, the first the highest; 0 and null: none).
+    static const ContactRow* FindContact(const std::string& tag, int* rank);
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -89,6 +102,12 @@ private:
     void SetCanMove();
     void EndStroke(uint64_t stroke);
     void Accept(engine::Volume& other);
+    void OnHand(engine::GameObject& hand);
+    void OnReward(engine::GameObject& reward);
+    void OnHinder(engine::GameObject& obstacle);
+    void OnMarker(engine::GameObject& marker);
+    void OnBoard(engine::GameObject& board);
+    void OnBorder(engine::GameObject& border);
     void SetOwnVolume(bool on);
     engine::GameObject* CarriageParent() const;
 

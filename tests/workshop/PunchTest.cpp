@@ -10,10 +10,10 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Volume.h"
 #include "engine/platform/Platform.h"
-#include "press/Punch.h"
 #include "support/WorkshopFixture.h"
 #include "workshop/Game.h"
 #include "workshop/MouseCube.h"
+#include "workshop/Punch.h"
 
 namespace {
 

@@ -8,13 +8,14 @@
 //        camera leaves the screen. No camera carries an engaged one unless F2 was pressed.
 //   F3   the frame-rate overlay that start-up hides, shown and hidden
 //   F11  full screen and back (the portrait screen stays letter-boxed)
-//   Esc  the help overlay goes if it is up; else the topmost window is left by its own close or
-//        leave button, clicked as a finger would (refused as a click is while it is disabled):
-//        the quit confirmation's No, the leave question's No, the settings panel's close, the
-//        stage window's close, the map's close, the level-complete window's continue (once it is
-//        shown), the workshop window's home button (which asks first while a level runs). On the level-enter screen it asks first ("QuitWnd"). Windows that
-//        cannot be left (hints, tips, the loading window) pass it on to the one below.
-// Space and P belong to the workshop window (press/UI_Workshop.h).
+//   Esc  the help overlay goes if it is up; else the open windows, topmost first, are offered it
+//        until one takes it (UIBase::OnEsc): each is left by its own close or leave button,
+//        clicked as a finger would (refused as a click is while it is disabled): the questions'
+//        No, the settings panel's close, the stage window's and the map's close, the
+//        level-complete window's continue (once it is shown), the workshop window's home button
+//        (which asks first while a level runs); the level-enter window asks first ("QuitWnd").
+//        Windows that cannot be left (hints, tips, the loading window) pass it on.
+// Space and P belong to the workshop window (screens/UI_Workshop.h).
 //
 // When the window loses focus or is minimised, a running workshop level is paused through its
 // start/pause button (time scale 0, the button's label) and the sound goes quiet. On return the

@@ -12,8 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Volume.h"
-#include "press/Brush.h"
 #include "support/WorkshopFixture.h"
+#include "workshop/Brush.h"
 #include "workshop/MouseCube.h"
 
 namespace {

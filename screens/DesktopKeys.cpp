@@ -1,9 +1,10 @@
-#include "press/DesktopKeys.h"
+#include "screens/DesktopKeys.h"
 
 #include <string>
 #include <vector>
 
 #include "core/ExNotify.h"
+#include "core/NotifyList.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/Backend.h"
 #include "engine/core/Engine.h"
@@ -16,17 +17,8 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
-#include "engine/ui/Selectable.h"
-#include "press/UI_LeaveLevel.h"
-#include "press/UI_LevelCom.h"
-#include "press/UI_Workshop.h"
-#include "screens/UI_Map.h"
-#include "screens/UI_QuitConfirm.h"
-#include "screens/UI_SetUp.h"
-#include "screens/UI_Stage.h"
+#include "screens/UI_Workshop.h"
 #include "ui/RTCamera.h"
 #include "ui/UIManager.h"
 #include "workshop/DebugCamera.h"
@@ -51,22 +43,6 @@ bool IsAreaCamera(RTCameraType kind) {
 
 bool OnScreen(const RTCamera* rt) { return rt && rt->Camera && rt->Camera->isActiveAndEnabled(); }
 
-// A click on the button as a finger at its centre would make one: nothing when it is not shown,
-// refused by the button itself while it is disabled. True when the button was there to click.
-bool ClickAsFinger(engine::Button* button) {
-    if (!button || !button->gameObject().activeInHierarchy()) return false;
-    engine::GameObject& g = button->gameObject();
-    engine::PointerEventData e;
-    e.pointerId = -100;  // no mouse button and no finger has this id
-    if (auto* rect = g.GetComponent<engine::RectTransform>()) engine::RectTransformUtility::ScreenCenter(*rect, e.position);
-    e.pressPosition = e.position;
-    e.eligibleForClick = true;
-    e.pointerEnter = &g;
-    e.pointerPress = &g;
-    button->OnPointerClick(e);
-    return true;
-}
-
 // The open windows, the one drawn on top first: the front layer before the middle and the back,
 // and within a layer the later children over the earlier ones.
 std::vector<engine::GameObject*> WindowsTopFirst(const UIManager& ui) {
@@ -80,51 +56,6 @@ std::vector<engine::GameObject*> WindowsTopFirst(const UIManager& ui) {
         }
     }
     return out;
-}
-
-enum class EscResult { Done, PassOn };
-
-// What Esc does to one window.
-EscResult LeaveWindow(engine::GameObject& window) {
-    const std::string& name = window.name();
-    UIManager& ui = UIManager::Instance();
-    if (name == UI::UI_QuitConfirm::kWindowName) {
-        if (auto* w = window.GetComponent<UI::UI_QuitConfirmLogic>()) ClickAsFinger(w->m_BtnNo);
-        return EscResult::Done;
-    }
-    if (name == UI::UI_LeaveLevel::kWindowName) {
-        if (auto* w = window.GetComponent<UI::UI_LeaveLevelLogic>()) ClickAsFinger(w->m_BtnNo);
-        return EscResult::Done;
-    }
-    if (name == "SetUpWnd") {
-        // The settings window stays open under every screen; only its panel is a window to leave.
-        auto* w = window.GetComponent<UI::UI_SetUpLogic>();
-        if (!w || !w->m_DiBan || !w->m_DiBan->gameObject().activeInHierarchy()) return EscResult::PassOn;
-        ClickAsFinger(w->m_Close);
-        return EscResult::Done;
-    }
-    if (name == "StageWnd") {
-        if (auto* w = window.GetComponent<UI::UI_StageLogic>()) ClickAsFinger(w->m_BtnClose);
-        return EscResult::Done;
-    }
-    if (name == "MapWnd") {
-        if (auto* w = window.GetComponent<UI::UI_MapLogic>()) ClickAsFinger(w->m_BtnClose);
-        return EscResult::Done;
-    }
-    if (name == "LevelComWnd") {
-        // Its continue button shows at the end of its animations; until then Esc waits with it.
-        if (auto* w = window.GetComponent<UI::UI_LevelComLogic>()) ClickAsFinger(w->m_BtnRec);
-        return EscResult::Done;
-    }
-    if (name == UI::UI_WorkshopLogic::kWindowName) {
-        if (auto* w = window.GetComponent<UI::UI_WorkshopLogic>()) ClickAsFinger(w->m_BtnReset);
-        return EscResult::Done;
-    }
-    if (name == "LevelEnterWnd") {
-        ui.OpenWndBy(UI::UI_QuitConfirm::kWindowName);
-        return EscResult::Done;
-    }
-    return EscResult::PassOn;
 }
 
 }  // namespace
@@ -148,11 +79,14 @@ void DesktopKeys::OnStart() {
     if (FPS) engine().DontDestroyOnLoad(*FPS);
 }
 
-void DesktopKeys::OnEnable() {
-    ExNotify::Instance().RegisterNotify(CLIENT_NOTIFI_ID::CAMERA_OPENED, this, &DesktopKeys::HandleNotification);
-}
+namespace {
+// What it hears, subscribed while it is enabled.
+const NotifyList kHeard{CLIENT_NOTIFI_ID::CAMERA_OPENED};
+}  // namespace
 
-void DesktopKeys::OnDisable() { ExNotify::Instance().UnRegisterNotify(CLIENT_NOTIFI_ID::CAMERA_OPENED, this); }
+void DesktopKeys::OnEnable() { kHeard.Subscribe(this, &DesktopKeys::HandleNotification); }
+
+void DesktopKeys::OnDisable() { kHeard.Unsubscribe(this); }
 
 void DesktopKeys::OnDestroy() {
     if (!mInCharge) return;
@@ -228,7 +162,7 @@ void DesktopKeys::Leave() {
     UIManager* ui = UIManager::Existing();
     if (!ui || !ui->IsStarted()) return;
     for (engine::GameObject* window : WindowsTopFirst(*ui))
-        if (LeaveWindow(*window) == EscResult::Done) return;
+        if (auto* w = window->GetComponent<UI::UIBase>(); w && w->OnEsc()) return;
 }
 
 // --- Debug camera ------------------------------------------------------------------------------
@@ -293,6 +227,6 @@ void DesktopKeys::PauseRunningLevel() {
     if (!w || w->game_state != 1) return;  // no level, or one paused already
     // Through the start/pause button, as the player's own pause; a disabled button (a won level)
     // refuses it.
-    ClickAsFinger(w->m_BtnStart);
+    UI::UIBase::ClickAsFinger(w->m_BtnStart);
     if (w->game_state == 0) engine::log::Info("the window is left: the level is paused");
 }

@@ -1,8 +1,8 @@
-#include "press/UI_LeaveLevel.h"
+#include "screens/UI_LeaveLevel.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "press/UI_Workshop.h"
+#include "screens/UI_Workshop.h"
 #include "ui/UIManager.h"
 
 namespace Quillon::UI {

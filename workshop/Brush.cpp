@@ -1,4 +1,4 @@
-#include "press/Brush.h"
+#include "workshop/Brush.h"
 
 #include <cstdio>
 
@@ -7,6 +7,7 @@
 #include "core/CommonData.h"
 #include "core/Const.h"
 #include "core/ExNotify.h"
+#include "core/NotifyList.h"
 #include "data/TableManager.h"
 #include "data/UserManager.h"
 #include "engine/core/Engine.h"
@@ -46,11 +47,14 @@ void Brush::VisitFields(engine::FieldVisitor& f) {
     f.Component("pMouseCube", pMouseCube);
 }
 
-void Brush::OnEnable() {
-    ExNotify::Instance().RegisterNotify(CLIENT_NOTIFI_ID::WS_BRUSH_UPGRADE, this, &Brush::HandleNotification);
-}
+namespace {
+// What it hears, subscribed while it is enabled.
+const NotifyList kHeard{CLIENT_NOTIFI_ID::WS_BRUSH_UPGRADE};
+}  // namespace
 
-void Brush::OnDisable() { ExNotify::Instance().UnRegisterNotify(CLIENT_NOTIFI_ID::WS_BRUSH_UPGRADE, this); }
+void Brush::OnEnable() { kHeard.Subscribe(this, &Brush::HandleNotification); }
+
+void Brush::OnDisable() { kHeard.Unsubscribe(this); }
 
 void Brush::OnStart() {
     // The local height, which is what the up-move returns to (the world height only under a

@@ -1,4 +1,4 @@
-#include "press/UI_LevelCom.h"
+#include "screens/UI_LevelCom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,11 +8,11 @@
 #include "core/CommonData.h"
 #include "core/Const.h"
 #include "core/ExNotify.h"
-#include "core/Util.h"
 #include "data/SaveExcelManager.h"
 #include "data/TableManager.h"
 #include "data/Texts.h"
 #include "data/UserManager.h"
+#include "data/Util.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -23,7 +23,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "press/WonLevel.h"
+#include "screens/UI_LevelEnter.h"
+#include "screens/UI_Lobby.h"
+#include "screens/WonLevel.h"
 #include "ui/AudioManager.h"
 #include "ui/BundleManager.h"
 #include "ui/RTCamera.h"
@@ -379,9 +381,9 @@ void UI_LevelComLogic::ShowLockPunchProgress(const Unlock& unlock) {
 void UI_LevelComLogic::OnBtnClick() {
     Logic::WonLevel::End();
     auto& ui = Core::UIManager::Instance();
-    ui.CloseWndBy("LevelComWnd");
-    ui.CloseWndBy("LobbyWnd");
-    ui.OpenWndBy("LevelEnterWnd");
+    ui.CloseWndBy(UI_LevelCom::kWindowName);
+    ui.CloseWndBy(UI_Lobby::kWindowName);
+    ui.OpenWndBy(UI_LevelEnter::kWindowName);
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::LEVEL_COM_CLOSR);
 }
 

@@ -1,13 +1,14 @@
-#include "press/Punch.h"
+#include "workshop/Punch.h"
 
 #include <stdexcept>
 
 #include "core/CommonData.h"
 #include "core/Const.h"
 #include "core/ExNotify.h"
-#include "core/Util.h"
+#include "core/NotifyList.h"
 #include "data/TableManager.h"
 #include "data/UserManager.h"
+#include "data/Util.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -32,21 +33,36 @@ void Play(AudioManager::Clip AudioManager::*clip) {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffectSound(audio->*clip);
 }
 
-// The rank of an accepted tag when several contacts begin in one step: the higher wins. A hand
-// under the head is what a player sees first; an already punched spot is a miss even though the
-// board (or a reward) lies under its marker too; the board's border is a part of the board where
-// nothing is punched.
-int Rank(const std::string& tag) {
-    if (tag == Const::Hand_Tag) return 6;
-    if (tag == Const::Hinder_Tag) return 5;
-    if (tag == Const::Collider_Tag) return 4;
-    if (tag == Const::Reward_Tag) return 3;
-    if (tag == Const::SubtracteeBorder_Tag) return 2;
-    if (tag == Const::plane_tag) return 1;
-    return 0;
+}  // namespace
+
+// The contacts the head answers, one row per tag, the highest rank first: when several begin in
+// one contact step, the first row's wins. A hand under the head is what a player sees first; an
+// already punched spot (a marker) is a miss even though the board or a reward lies under it; the
+// board's border is a part of the board where nothing is punched. The end of a contact with a
+// board or a marker lets the board slide on; with any of the four, the board's own volume is on
+// again.
+const std::vector<Punch::ContactRow>& Punch::Contacts() {
+    static const std::vector<ContactRow> rows = {
+        {Const::Hand_Tag, &Punch::OnHand, false, true},
+        {Const::Hinder_Tag, &Punch::OnHinder, false, true},
+        {Const::Collider_Tag, &Punch::OnMarker, true, true},
+        {Const::Reward_Tag, &Punch::OnReward, false, false},
+        {Const::SubtracteeBorder_Tag, &Punch::OnBorder, false, false},
+        {Const::plane_tag, &Punch::OnBoard, true, true},
+    };
+    return rows;
 }
 
-}  // namespace
+const Punch::ContactRow* Punch::FindContact(const std::string& tag, int* rank) {
+    const auto& rows = Contacts();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (tag == rows[i].tag) {
+            if (rank) *rank = int(rows.size() - i);
+            return &rows[i];
+        }
+    if (rank) *rank = 0;
+    return nullptr;
+}
 
 void Punch::VisitFields(engine::FieldVisitor& f) {
     f.Float("fDownSpeed", fDownSpeed);
@@ -56,17 +72,14 @@ void Punch::VisitFields(engine::FieldVisitor& f) {
     f.Bool("is_run_brush", is_run_brush);
 }
 
-void Punch::OnEnable() {
-    auto& bus = ExNotify::Instance();
-    bus.RegisterNotify(CLIENT_NOTIFI_ID::WS_BRUSH_UPGRADE, this, &Punch::HandleNotification);
-    bus.RegisterNotify(CLIENT_NOTIFI_ID::WORKSHOP_GAME_REFRESH, this, &Punch::HandleNotification);
-}
+namespace {
+// What it hears, subscribed while it is enabled.
+const NotifyList kHeard{CLIENT_NOTIFI_ID::WS_BRUSH_UPGRADE, CLIENT_NOTIFI_ID::WORKSHOP_GAME_REFRESH};
+}  // namespace
 
-void Punch::OnDisable() {
-    auto& bus = ExNotify::Instance();
-    bus.UnRegisterNotify(CLIENT_NOTIFI_ID::WS_BRUSH_UPGRADE, this);
-    bus.UnRegisterNotify(CLIENT_NOTIFI_ID::WORKSHOP_GAME_REFRESH, this);
-}
+void Punch::OnEnable() { kHeard.Subscribe(this, &Punch::HandleNotification); }
+
+void Punch::OnDisable() { kHeard.Unsubscribe(this); }
 
 void Punch::OnStart() {
     fStartY = 0.0f;
@@ -166,8 +179,8 @@ void Punch::Fall() {
 // --- Contacts ----------------------------------------------------------------------------------
 
 void Punch::OnContactBegin(engine::Volume& other) {
-    int rank = Rank(other.gameObject().tag());
-    if (rank == 0) return;
+    int rank = 0;
+    if (!FindContact(other.gameObject().tag(), &rank)) return;
     if (!mCandidate || rank > mCandidateRank) {
         mCandidate = &other;
         mCandidateRank = rank;
@@ -192,55 +205,63 @@ void Punch::Accept(engine::Volume& other) {
     engine::GameObject& object = other.gameObject();
     otherTag = object.tag();
     mStrokeBoard = mBoard;  // the stroke has touched the current board
-    CommonData& shared = CommonData::Instance();
-    auto& bus = ExNotify::Instance();
-    auto call = [](const std::function<void()>& agent) {
-        if (agent) agent();
-    };
-    if (otherTag == Const::Hand_Tag) {
-        bus.SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_TOBLOOD);
-        PlayHanJiaoSound();
-        PlayYaShouSound();
-        StartSequence(VFX("SwordHitMagicRed"));
-    } else if (otherTag == Const::Reward_Tag) {
-        shared.is_handmousecube_move_left = false;
-        DownDrop();
-        call(actAgentCollider);
-        bus.SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_LIHUA_VFX);
-        bus.SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_COLLIDER, 1);
-        StartSequence(PunchSuccess(&object));
-        StartSequence(SetVibrate(100, 50));
-    } else if (otherTag == Const::Hinder_Tag) {
-        bus.SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_HINDER_ANIM);
-        PlayHorderSound();
-        if (engine().layers().LayerToName(object.layer()) == "DisappointedSound") PlayDisappointmentSound();
-        StartSequence(VFX("VFX_LuoSi_Fire_01"));
-        StartSequence(SetVibrate(600, 50));
-    } else if (otherTag == Const::Collider_Tag) {
-        shared.is_handmousecube_move_left = false;
-        DownDrop();
-        call(actAgentCollider);
-        PlayFild();
-        bus.SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_COLLIDER, 0);
-        StartSequence(SetVibrate(100, 50));
-    } else if (otherTag == Const::plane_tag) {
-        shared.is_handmousecube_move_left = false;
-        DownDrop();
-        call(actAgentCollider);
-        StartSequence(PunchSuccess(&object));
-        StartSequence(SetVibrate(100, 50));
-    }
-    // The board's border ends the stroke's contacts and says nothing.
+    if (const ContactRow* row = FindContact(otherTag, nullptr)) (this->*row->react)(object);
 }
 
+void Punch::OnHand(engine::GameObject&) {
+    ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_TOBLOOD);
+    PlayHanJiaoSound();
+    PlayYaShouSound();
+    StartSequence(VFX("SwordHitMagicRed"));
+}
+
+void Punch::OnReward(engine::GameObject& reward) {
+    CommonData::Instance().is_handmousecube_move_left = false;
+    DownDrop();
+    if (actAgentCollider) actAgentCollider();
+    ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_LIHUA_VFX);
+    ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_COLLIDER, 1);
+    StartSequence(PunchSuccess(&reward));
+    StartSequence(SetVibrate(100, 50));
+}
+
+void Punch::OnHinder(engine::GameObject& obstacle) {
+    ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_HINDER_ANIM);
+    PlayHorderSound();
+    if (engine().layers().LayerToName(obstacle.layer()) == "DisappointedSound") PlayDisappointmentSound();
+    StartSequence(VFX("VFX_LuoSi_Fire_01"));
+    StartSequence(SetVibrate(600, 50));
+}
+
+void Punch::OnMarker(engine::GameObject&) {
+    CommonData::Instance().is_handmousecube_move_left = false;
+    DownDrop();
+    if (actAgentCollider) actAgentCollider();
+    PlayFild();
+    ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_COLLIDER, 0);
+    StartSequence(SetVibrate(100, 50));
+}
+
+void Punch::OnBoard(engine::GameObject& board) {
+    CommonData::Instance().is_handmousecube_move_left = false;
+    DownDrop();
+    if (actAgentCollider) actAgentCollider();
+    StartSequence(PunchSuccess(&board));
+    StartSequence(SetVibrate(100, 50));
+}
+
+// The board's border ends the stroke's contacts and says nothing.
+void Punch::OnBorder(engine::GameObject&) {}
+
 void Punch::OnContactEnd(engine::Volume& other) {
-    const std::string& tag = other.gameObject().tag();
-    if (tag == Const::plane_tag || tag == Const::Collider_Tag) {
+    const ContactRow* row = FindContact(other.gameObject().tag(), nullptr);
+    if (!row) return;
+    if (row->endLetsBoardSlide) {
         CommonData& shared = CommonData::Instance();
         if (mStrokeBoard == mBoard) shared.is_handmousecube_move_left = true;
         shared.IsCanMove = true;
     }
-    if (tag == Const::plane_tag || tag == Const::Collider_Tag || tag == Const::Hand_Tag || tag == Const::Hinder_Tag) {
+    if (row->endWakesBoard) {
         if (pMouseCube)
             if (auto* box = pMouseCube->gameObject().GetComponent<engine::BoxVolume>()) box->SetEnabled(true);
     }

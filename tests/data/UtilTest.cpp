@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/Util.h"
 #include "data/TableManager.h"
+#include "data/Util.h"
 #include "engine/resources/Resources.h"
 #include "support/EngineFixture.h"
 

@@ -19,13 +19,13 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "press/Punch.h"
-#include "press/UI_LevelCom.h"
-#include "press/UI_Workshop.h"
+#include "screens/UI_LevelCom.h"
+#include "screens/UI_Workshop.h"
 #include "support/GameFixture.h"
 #include "ui/UIManager.h"
 #include "workshop/Game.h"
 #include "workshop/MouseCube.h"
+#include "workshop/Punch.h"
 
 using namespace engine;
 using Quillon::Logic::Game;

@@ -1,4 +1,4 @@
-#include "press/LevelCom.h"
+#include "screens/LevelCom.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,9 +7,10 @@
 
 #include "core/Const.h"
 #include "core/ExNotify.h"
-#include "core/Util.h"
+#include "core/NotifyList.h"
 #include "data/TableManager.h"
 #include "data/UserManager.h"
+#include "data/Util.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -19,7 +20,7 @@
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Template.h"
-#include "press/WonLevel.h"
+#include "screens/WonLevel.h"
 #include "ui/AudioManager.h"
 #include "ui/BundleManager.h"
 #include "ui/RTCamera.h"
@@ -28,8 +29,8 @@ using Quillon::Core::Const;
 using Quillon::Core::RTCameraType;
 
 namespace {
-constexpr CLIENT_NOTIFI_ID kHeard[] = {CLIENT_NOTIFI_ID::CAMERA_OPENED, CLIENT_NOTIFI_ID::LEVEL_COM_ANIME,
-                                       CLIENT_NOTIFI_ID::LEVEL_COM_CLOSR, CLIENT_NOTIFI_ID::LEVEL_COM_BOX};
+const NotifyList kHeard{CLIENT_NOTIFI_ID::CAMERA_OPENED, CLIENT_NOTIFI_ID::LEVEL_COM_ANIME,
+                        CLIENT_NOTIFI_ID::LEVEL_COM_CLOSR, CLIENT_NOTIFI_ID::LEVEL_COM_BOX};
 }
 
 void LevelCom::VisitFields(engine::FieldVisitor& f) {
@@ -39,13 +40,9 @@ void LevelCom::VisitFields(engine::FieldVisitor& f) {
     f.Component("Audio", Audio);
 }
 
-void LevelCom::OnEnable() {
-    for (CLIENT_NOTIFI_ID id : kHeard) ExNotify::Instance().RegisterNotify(id, this, &LevelCom::HandleNotification);
-}
+void LevelCom::OnEnable() { kHeard.Subscribe(this, &LevelCom::HandleNotification); }
 
-void LevelCom::OnDisable() {
-    for (CLIENT_NOTIFI_ID id : kHeard) ExNotify::Instance().UnRegisterNotify(id, this);
-}
+void LevelCom::OnDisable() { kHeard.Unsubscribe(this); }
 
 void LevelCom::HandleNotification(const NotifyArgs& args) {
     switch (args.NotifyID) {

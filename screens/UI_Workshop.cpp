@@ -1,4 +1,4 @@
-#include "press/UI_Workshop.h"
+#include "screens/UI_Workshop.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,11 +9,11 @@
 #include "core/CommonData.h"
 #include "core/Const.h"
 #include "core/ExNotify.h"
-#include "core/Util.h"
 #include "data/StageProxy.h"
 #include "data/TableManager.h"
 #include "data/Texts.h"
 #include "data/UserManager.h"
+#include "data/Util.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
@@ -32,9 +32,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
-#include "press/DesktopKeys.h"
-#include "press/UI_LeaveLevel.h"
-#include "press/UI_LevelCom.h"
+#include "screens/DesktopKeys.h"
+#include "screens/UI_LeaveLevel.h"
+#include "screens/UI_LevelCom.h"
 #include "ui/AudioManager.h"
 #include "ui/BundleManager.h"
 #include "ui/LoadingProxy.h"
@@ -43,6 +43,7 @@
 #include "ui/UIHelper.h"
 #include "ui/UIManager.h"
 #include "ui/Vibrator.h"
+#include "ui/WindowNames.h"
 
 namespace Quillon::UI {
 
@@ -219,10 +220,7 @@ void UI_WorkshopLogic::OnInitEvent() {
 
 void UI_WorkshopLogic::OnInitContext() {
     OpenHoldToPlay();
-    CommonData& shared = CommonData::Instance();
-    shared.is_click = true;
-    shared.is_click_go = true;
-    shared.Special_count = 1;
+    CommonData::Instance().ResetForLevel();
     OpenCamera();
     SetStartBtn();
     SetUpGoal();
@@ -233,7 +231,6 @@ void UI_WorkshopLogic::OnInitContext() {
     if (m_LevelText) m_LevelText->SetText(Core::Texts::Format("workshop.level", owner.Level));
     if (m_TxtTip) m_TxtTip->SetText(Core::Texts::Format("workshop.tip", StageTip));
     UIHelper::SetActive(StageProxy::Instance().Stage() > 0, {m_Brush});
-    shared.cur_addsp = 1;
     OnUpgradeClick(1.0f);  // every level starts at press level 1
     // The press level shows this level's value, and its bar only shows it: a finger on it moves
     // nothing (the record's BrushLevel is the speed steps' to change).
@@ -253,8 +250,8 @@ void UI_WorkshopLogic::OpenHoldToPlay() {
     // A hint still open from before (the idle hint of a level won or left) would not run Ready
     // again, so GO would never show: it goes, and the new one starts from the beginning.
     UIManager& ui = UIManager::Instance();
-    if (ui.CheckWndOpened("HoldToPlayWnd")) ui.CloseWndBy("HoldToPlayWnd");
-    ui.OpenWndBy("HoldToPlayWnd");
+    if (ui.CheckWndOpened(WindowNames::HoldToPlay)) ui.CloseWndBy(WindowNames::HoldToPlay);
+    ui.OpenWndBy(WindowNames::HoldToPlay);
 }
 
 void UI_WorkshopLogic::OpenCamera() {
@@ -369,7 +366,7 @@ void UI_WorkshopLogic::KeepGoHeld() {
     is_addsp = true;
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_GAME_BEGIN);
     shared.is_handmousecube_move_left = true;
-    UIManager::Instance().CloseWndBy("HoldToPlayWnd");
+    UIManager::Instance().CloseWndBy(WindowNames::HoldToPlay);
 }
 
 void UI_WorkshopLogic::OnGoLongPressExit() {
@@ -708,10 +705,10 @@ void UI_WorkshopLogic::GameWin() {
     eGameState = EGameState::Over;
 
     UIManager& ui = UIManager::Instance();
-    ui.CloseWndBy("HoldToPlayWnd");  // an idle hint must not stay over the next screen
-    ui.CloseWndBy("WorkshopWnd");
+    ui.CloseWndBy(WindowNames::HoldToPlay);  // an idle hint must not stay over the next screen
+    ui.CloseWndBy(UI_WorkshopLogic::kWindowName);
     engine::log::Info("the level is won: on to the level-complete window \"LevelComWnd\"");
-    ui.OpenWndBy("LevelComWnd");
+    ui.OpenWndBy(UI_LevelCom::kWindowName);
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::LEVEL_COM_INIT, TaskCount);
 }
 

@@ -1,4 +1,4 @@
-#include "core/Util.h"
+#include "data/Util.h"
 
 #include <chrono>
 #include <ctime>
