@@ -33,7 +33,7 @@ public:
 
 private:
     std::deque<GLsync> fences_;
-    bool warned_ = false;
+    [[maybe_unused]] bool warned_ = false;  // the browser's build never waits, so never warns
 };
 
 }  // namespace engine
