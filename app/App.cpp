@@ -28,6 +28,7 @@
 #include "engine/ui/Text.h"
 #include "app/GameComponents.h"
 #include "core/CannotStart.h"
+#include "screens/MainEntry.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Template.h"
@@ -35,6 +36,18 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define STAMPSHOP_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STAMPSHOP_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(STAMPSHOP_LEAK_CHECKED) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#include <link.h>
 #endif
 
 #ifdef STAMPSHOP_HAS_SDL
@@ -191,6 +204,24 @@ void ShowCannotStart(engine::Engine& e, const std::string& reason) {
     }
 }
 
+// The sanitizer build's leak checker looks at the end of the process, after the window has gone
+// and SDL has unloaded the GL driver; the driver's own allocations, which it keeps to the end by
+// design, then come from "<unknown module>" and slip past the suppressions that name its
+// modules (tests/sanitizer/lsan.supp). So every module loaded when a run ends stays mapped to the
+// end of the process. Our own leaks are reported as before.
+void KeepModulesForTheLeakCheck() {
+#if defined(STAMPSHOP_LEAK_CHECKED) && !defined(__EMSCRIPTEN__)
+    std::vector<std::string> modules;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name) static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &modules);
+    for (const std::string& module : modules) dlopen(module.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
 bool ScriptTakesPictures(const std::vector<ScriptCommand>& commands) {
     for (auto& c : commands)
         if (std::holds_alternative<script::Screenshot>(c.action)) return true;
@@ -241,6 +272,7 @@ public:
     }
 
     int Finish() {
+        KeepModulesForTheLeakCheck();
         e_->Quit();
         int status = 0;
         if (!o_.screenshot.empty()) {
@@ -294,6 +326,7 @@ int RunGame(const Options& o) {
     if (!config.assetRoots.empty()) config.assetRoots.push_back(STAMPSHOP_DEFAULT_ASSETS);
     config.seed = o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     config.logToFile = true;
+    config.oneGamePerDataDir = true;  // the game tells a second one on the same folder to stop
     auto e = std::make_unique<engine::Engine>(config);
     engine::RegisterEngineComponents();
     Quillon::RegisterGameComponents();
@@ -332,7 +365,16 @@ int RunGame(const Options& o) {
     if (engine::RenderDevice* device = e->backend().renderDevice()) device->KeepScreen(wantPictures);
     if (o.headless) e->platform().SetScreenSize({o.windowWidth, o.windowHeight});
 
-    if (!e->scenes().LoadSceneNow(o.scene.empty() ? kFirstScene : o.scene)) return 1;
+    const std::string first = o.scene.empty() ? kFirstScene : o.scene;
+    if (!e->scenes().LoadSceneNow(first)) {
+        // A scene the command line names that is not there is the command's fault; a shipped one
+        // that does not load is the game's, said on its screen like any other broken content.
+        if (!e->scenes().Exists(first)) return 1;
+        Quillon::Core::ReportCannotStart("the scene \"" + first + "\" " + e->scenes().lastFailure());
+    } else if (first == kFirstScene && !engine::FindObjectOfType<Quillon::MainEntry>()) {
+        Quillon::Core::ReportCannotStart(std::string("the first scene \"") + kFirstScene +
+                                         "\" has no MainEntry, so nothing would start the game");
+    }
 
     auto run = std::make_unique<Run>(o, std::move(e), std::move(commands));
 #ifdef __EMSCRIPTEN__

@@ -23,7 +23,13 @@ struct Options {
     bool uncapped = false;          // frame-rate cap off (measuring)
 };
 
-// Parses argv. Returns the exit status to end with when parsing ends the run (--help, errors).
+// Bounds of the values: a longer run is no run anyone waits for, and a larger window no screen.
+inline constexpr long kMaxFrames = 1000000000;
+inline constexpr double kMaxSeconds = 1e9;
+inline constexpr int kMinWindowSide = 10, kMaxWindowSide = 16384;
+
+// Parses argv. Returns the exit status to end with when parsing ends the run: 0 after --help,
+// 1 for any fault of the command line (with a message on the standard error).
 std::optional<int> ParseOptions(int argc, char** argv, Options& out);
 
 }  // namespace app

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -11,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/SafeFile.h"
 
 namespace app {
 
@@ -88,6 +87,8 @@ const Verb kVerbs[] = {
      [](const Words& a, int line) -> Action {
          if (a[0] != "down" && a[0] != "up")
              throw ScriptParseError(line, "\"key\" is followed by down or up, then the key's name");
+         if (!engine::IsKeyName(a[1]))
+             throw ScriptParseError(line, "\"" + a[1] + "\" is no key (keys are named as space, escape, p, f1, left, ...)");
          return Key{a[0] == "down" ? Key::Act::Down : Key::Act::Up, a[1]};
      }},
     {"timescale", 1, 1, [](const Words& a, int line) -> Action { return TimeScale{TimeScaleOf(a[0], line)}; }},
@@ -166,7 +167,8 @@ Action MakeAction(const std::string& verb, const Words& args, int line) {
 std::vector<ScriptCommand> ParseScript(const std::string& text) {
     std::vector<ScriptCommand> out;
     std::vector<size_t> open;  // blocks not yet closed, innermost last
-    std::istringstream in(text);
+    // An editor's byte-order mark is no part of the first command.
+    std::istringstream in(text.rfind("\xEF\xBB\xBF", 0) == 0 ? text.substr(3) : text);
     std::string line;
     int n = 0;
     while (std::getline(in, line)) {
@@ -199,18 +201,14 @@ std::vector<ScriptCommand> ParseScript(const std::string& text) {
 
 std::vector<ScriptCommand> LoadScript(const std::string& file) {
     // A folder would read as an empty script and a pipe could hold the start forever.
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (ec || !std::filesystem::exists(status))
-        throw ScriptParseError(0, "the script " + file + " cannot be read: " +
-                                      (ec ? ec.message() : std::string("there is no such file")));
-    if (!std::filesystem::is_regular_file(status))
-        throw ScriptParseError(0, "the script " + file + " cannot be read: it is not a regular file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScriptParseError(0, "the script " + file + " cannot be read");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ParseScript(ss.str());
+    std::optional<std::string> text;
+    try {
+        text = engine::ReadWholeFile(file);
+    } catch (const std::exception& e) {
+        throw ScriptParseError(0, "the script " + file + " cannot be read: " + e.what());
+    }
+    if (!text) throw ScriptParseError(0, "the script " + file + " cannot be read: there is no such file");
+    return ParseScript(*text);
 }
 
 // ---- the runner
@@ -346,9 +344,15 @@ struct ScriptRunner::Step {
     bool operator()(const End& c) {
         Loop& loop = r.loops_.back();
         if (std::holds_alternative<Repeat>(r.commands_[c.begin].action)) {
+            // A round always costs a frame: rounds of commands that take none (nested, or a log)
+            // would otherwise hold one frame, and the run's --frames or --seconds, for ever.
+            const bool tookNoFrame = r.framesRun_ == loop.roundFrame;
+            loop.roundFrame = r.framesRun_ + (tookNoFrame ? 1 : 0);
             if (--loop.left > 0) r.next_ = c.begin + 1;
             else r.loops_.pop_back();
-            return true;
+            if (!tookNoFrame) return true;
+            r.WaitFrames(1);
+            return false;
         }
         // until-active: test again before the next round; a round that took no frame waits one,
         // so that the game gets the chance to change what is tested.

@@ -7,6 +7,7 @@
 // A TARGET is a path of objects from a scene root (the element's centre is pressed) or a point
 // "@X,Y" in window pixels from the top-left corner.
 //
+// A byte-order mark at the start of the file is skipped.
 // Every line is checked when the script is loaded: a fault is a ScriptParseError
 // "script:LINE: ..." and the app exits with 2 before the first frame. A command that fails while
 // running ends the run with "script:LINE: ..." and status 3.
@@ -55,6 +56,7 @@ struct Pointer {
 };
 
 // key down NAME · key up NAME, NAME as the input layer names keys: space, escape, p, a, ...
+// (engine::IsKeyName; any other name is a fault of the line)
 struct Key {
     enum class Act { Down, Up };
     Act act = Act::Down;
@@ -125,7 +127,7 @@ struct Background {
 };
 
 // Blocks (our extension), closed by `end` and nestable:
-// repeat N: the lines up to its `end`, N times (0 to 100000).
+// repeat N: the lines up to its `end`, N times (0 to 100000); a round costs at least one frame.
 // until-active PATH DURATION: the lines up to its `end`, round after round until the object at
 // PATH is active; tested before each round, so a met condition runs no round. Fails when the
 // duration of frames has passed since the first round began. A round costs at least one frame.

@@ -23,7 +23,7 @@ struct Figures {
 };
 
 Figures ReadFigures() {
-    static const std::regex line(R"(figures: level (\d+) won, count \d+, game ([\d.]+) s)");
+    static const std::regex line(R"(figures: level (\d+) won, .*, game ([\d.]+) s)");
     Figures f;
     for (const std::string& text : engine::log::Matching("figures: level ")) {
         std::smatch m;

@@ -4,7 +4,7 @@
 // - the same frame by the number of markers on the board and of boards in the workshop (the
 //   boards a level has finished stay there, thrown aside, until it ends), to show how its cost
 //   grows: `BM_WorkshopFrameWith/MARKERS/BOARDS`;
-// - a whole level played out (stage 10, five boards, a careful player), reported as game seconds
+// - a whole level played out (stage 10, a careful player), reported as game seconds
 //   simulated per second of wall time.
 #include <benchmark/benchmark.h>
 
@@ -48,7 +48,7 @@ void BM_WorkshopFrame(benchmark::State& state) {
         if (sim.over() || !sim.game().tfColliderParent || int(sim.game().tfColliderParent->transform().childCount()) < 40) {
             state.PauseTiming();
             if (sim.over()) {
-                sim.engine().RunFrames(30);
+                sim.Leave();
                 sim.Enter(level, 1, 7);
                 for (int i = 0; i < 120; ++i) sim.Step(tuning::Player::Careless);
             }

@@ -61,4 +61,7 @@ enum class CLIENT_NOTIFI_ID : int32_t {
     LEVEL_COM_BOX = 107008,               // boolean
     LEVEL_CAN_CLICK = 107009,             // none
     CAMERA_OPENED = 107010,               // RTCameraType: the camera just opened
+
+    // The game's own, past the range above.
+    WORKSHOP_BOARD_SET_UP = 108000,       // integer: the id of the board the controller just set up
 };

@@ -37,6 +37,7 @@ struct Const {
     static constexpr const char* KEY_NO_OPERATION_TIME = "NoOperationTime";  // s idle before the hint
     static constexpr const char* KEY_FPS = "ShowFPS";        // the frame-rate overlay; not read
     static constexpr const char* KEY_MOVE_STAGE = "MoveStage";  // "1": click-to-move, drawn levels
+    static constexpr const char* KEY_CUBE_BANDS = "CubeBands";  // bands of drawn levels (data/CubeDraw.h)
 
     // Speed codes; not referenced by name.
     static constexpr int BrushDownSpeed = 1;

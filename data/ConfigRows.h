@@ -1,9 +1,39 @@
 // The rows of the five configuration tables. Field names are the JSON member names; an int is a
 // signed 32-bit integer, a float a 32-bit float, a text a string (an absent or null text reads
 // as empty). VisitFields lists the fields for the table reader (data/TableData.h).
+//
+// Each row refuses the values the game cannot play with: an id below 1 (every row needs its id),
+// a setting outside its kind and range (data/TableChecks.h), a board that does not move, a
+// stroke or a move that takes longer than kMaxMoveSeconds.
 #pragma once
 
+#include <cstdio>
 #include <string>
+
+#include "data/TableChecks.h"
+
+namespace table_rules {
+
+inline std::string Shown(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", double(value));
+    return text;
+}
+
+template <class V>
+void Id(V& v, int id) {
+    if (id < 1) v.Refuse("id", "must be 1 or more (every row needs its id), not " + std::to_string(id));
+}
+// Seconds of a stroke, a pause or a move: from `least` (0, or just above it) to the longest.
+template <class V>
+void Seconds(V& v, const char* name, float value, bool mayBeZero) {
+    const bool low = mayBeZero ? value < 0.0f : value <= 0.0f;
+    if (low || value > Quillon::Core::kMaxMoveSeconds)
+        v.Refuse(name, std::string("must be a number of seconds ") + (mayBeZero ? "from 0" : "above 0") + " to " +
+                           Shown(Quillon::Core::kMaxMoveSeconds) + ", not " + Shown(value));
+}
+
+}  // namespace table_rules
 
 // One named setting; read by key with Quillon::Core::Util::GetPConfigByKey.
 struct PConfig {
@@ -15,6 +45,8 @@ struct PConfig {
         v.Int("id", id);
         v.Text("key", key);
         v.Text("value", value);
+        table_rules::Id(v, id);
+        if (auto why = Quillon::Core::CheckSetting(key, value)) v.Refuse("value", *why);
     }
 };
 
@@ -42,6 +74,7 @@ struct PStage {
         v.Int("max_hor", max_hor);
         v.Int("max_ver", max_ver);
         v.Float("ver_num", ver_num);
+        table_rules::Id(v, id);
     }
 };
 
@@ -71,6 +104,11 @@ struct PBrush {
         v.Float("three_move_sp", three_move_sp);
         v.Float("click_time", click_time);
         v.Int("need_cube", need_cube);
+        table_rules::Id(v, id);
+        table_rules::Seconds(v, "down_speed", down_speed, false);
+        table_rules::Seconds(v, "up_speed", up_speed, false);
+        table_rules::Seconds(v, "stop_time", stop_time, true);
+        if (need_cube < 1) v.Refuse("need_cube", "must be 1 or more, not " + std::to_string(need_cube));
     }
 };
 
@@ -118,6 +156,13 @@ struct PPunch {
         v.Float("HandDistance", HandDistance);
         v.Text("mater_cube", mater_cube);
         v.Text("mater_chara", mater_chara);
+        table_rules::Id(v, id);
+        // A board that follows the press at no speed never reaches it.
+        if (!(cube_move_speed > 0.0f && cube_move_speed <= 100.0f))
+            v.Refuse("cube_move_speed", "must be above 0 and at most 100, not " + table_rules::Shown(cube_move_speed));
+        table_rules::Seconds(v, "BrushDownSpeed", BrushDownSpeed, false);
+        table_rules::Seconds(v, "BrushUpSpeed", BrushUpSpeed, false);
+        table_rules::Seconds(v, "BrushStopTime", BrushStopTime, true);
     }
 };
 
@@ -129,6 +174,7 @@ struct PCube {
     std::string mater_cube;            // Materials/BanCai
     int star_count = 0;                // added to a drawn level's star tally
     int cube_weight = 0;               // weight in the random board choice
+    std::string band_weight;           // its weight in each band of drawn levels (data/CubeDraw.h)
 
     template <class V> void VisitFields(V& v) {
         v.Int("id", id);
@@ -137,6 +183,10 @@ struct PCube {
         v.Text("mater_cube", mater_cube);
         v.Int("star_count", star_count);
         v.Int("cube_weight", cube_weight);
+        table_rules::Id(v, id);
+        table_rules::Seconds(v, "left_hand_move_time", left_hand_move_time, true);
+        table_rules::Seconds(v, "change_cube_time", change_cube_time, true);
+        v.Text("band_weight", band_weight);
         // A negative weight would take its share away from the kinds after it in the draw.
         if (cube_weight < 0) v.Refuse("cube_weight", "must be 0 or more, not " + std::to_string(cube_weight));
     }

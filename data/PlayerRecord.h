@@ -22,6 +22,12 @@ struct UPunch {
     bool operator==(const UPunch&) const = default;
 };
 
+// A board kind whose first appearance has been explained to the player.
+struct USeenBoard {
+    int Id = 1;
+    bool operator==(const USeenBoard&) const = default;
+};
+
 // The press head being unlocked and the won levels counted toward it.
 struct ULockPunch {
     int Id = 1;
@@ -47,8 +53,11 @@ struct UPlayer {
     bool Teaching = false;         // the hold-to-play tutorial has been shown
     bool Sound = true;
     bool Vibrate = true;
+    // The board kinds whose first appearance the workshop has explained (once per record). A
+    // reader that does not know the member skips it, as the game skips members it does not know.
+    std::vector<USeenBoard> SeenBoards;
     // How finely the 3D areas are drawn (ui/RenderQuality.h): 0 as the screen suits, 1 高清,
-    // 2 流畅. Written last, so a reader that does not know it passes it by.
+    // 2 流畅. Written last; a reader that does not know it passes it by.
     int Quality = 0;
 
     bool operator==(const UPlayer&) const = default;

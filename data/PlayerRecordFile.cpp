@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -101,7 +102,14 @@ public:
             return;
         }
         std::vector<Item> items;
-        for (size_t i = 0; i < v->size(); ++i) {
+        size_t count = v->size();
+        if (count > kMaxListEntries) {
+            damage_.push_back("member " + std::string(name) + " holds " + std::to_string(count) + " entries, more than " +
+                              std::to_string(kMaxListEntries) + ": the entries after the first " +
+                              std::to_string(kMaxListEntries) + " are dropped");
+            count = kMaxListEntries;
+        }
+        for (size_t i = 0; i < count; ++i) {
             const json& element = (*v)[i];
             const std::string at = std::string(name) + "[" + std::to_string(i) + "]";
             if (!element.is_object()) {
@@ -134,6 +142,34 @@ std::optional<std::string> KeepAll(const std::vector<Item>&, const Item&, const 
     return std::nullopt;
 }
 
+using Fault = std::optional<std::string>;
+
+// A whole number within [lo, hi].
+auto Bounded(const char* name, int lo, int hi) {
+    return [=](const MemberReader& r, int& field) -> Fault {
+        int value = field;
+        if (auto fault = r.Int(name, value)) return fault;
+        if (value < lo || value > hi)
+            return "member " + r.Where(name) + " is " + std::to_string(value) + ", outside " + std::to_string(lo) +
+                   " to " + std::to_string(hi);
+        field = value;
+        return std::nullopt;
+    };
+}
+
+// The id of a table row: a member that names no row the tables have is damage.
+auto RowId(const char* name, const std::set<int>* ids, const char* what) {
+    return [=](const MemberReader& r, int& field) -> Fault {
+        int value = field;
+        if (auto fault = r.Int(name, value)) return fault;
+        if (ids && r.Has(name) && !ids->count(value))
+            return "member " + r.Where(name) + " names " + what + " " + std::to_string(value) +
+                   ", which the tables do not have";
+        field = value;
+        return std::nullopt;
+    };
+}
+
 }  // namespace
 
 std::string WritePlayerRecord(const UPlayer& p) {
@@ -159,14 +195,23 @@ std::string WritePlayerRecord(const UPlayer& p) {
     out["Teaching"] = p.Teaching;
     out["Sound"] = p.Sound;
     out["Vibrate"] = p.Vibrate;
+    ordered seen = ordered::array();
+    for (const USeenBoard& b : p.SeenBoards) seen.push_back(ordered{{"Id", b.Id}});
+    out["SeenBoards"] = std::move(seen);
     out["Quality"] = p.Quality;
     return out.dump(2) + "\n";
 }
 
-SalvagedRecord SalvagePlayerRecord(const std::string& text, const UPlayer& fresh) {
+SalvagedRecord SalvagePlayerRecord(const std::string& text, const UPlayer& fresh, const RecordTables* tables) {
+    if (text.size() > kMaxRecordBytes)
+        throw PlayerRecordError("longer than any record the game writes (more than " +
+                                std::to_string(kMaxRecordBytes) + " bytes)");
     json document;
+    std::vector<std::string> repeated;
     try {
-        document = engine::ParseJsonDocument(text, "the record");
+        // The record holds no fractions: a number of any size is read, and is damage only where
+        // a member of the record is meant.
+        document = engine::ParseJsonDocument(text, "the record", engine::JsonReading{false, &repeated});
     } catch (const std::exception& e) {
         throw PlayerRecordError(std::string("not valid JSON (") + e.what() + ")");
     }
@@ -174,55 +219,67 @@ SalvagedRecord SalvagePlayerRecord(const std::string& text, const UPlayer& fresh
         throw PlayerRecordError(std::string("the record must be a JSON object, not ") + engine::JsonKindName(document));
 
     SalvagedRecord out{fresh, {}};
+    for (const std::string& member : repeated)
+        out.damage.push_back("member " + member + " is named more than once: its last value is used");
     UPlayer& p = out.player;
     Salvage s(document, out.damage);
     auto text_ = [](const char* name) { return [name](const MemberReader& r, std::string& f) { return r.Text(name, f); }; };
     auto int64 = [](const char* name) { return [name](const MemberReader& r, int64_t& f) { return r.Int64(name, f); }; };
-    auto int32 = [](const char* name) { return [name](const MemberReader& r, int& f) { return r.Int(name, f); }; };
     auto flag = [](const char* name) { return [name](const MemberReader& r, bool& f) { return r.Bool(name, f); }; };
+    const std::set<int>* punches = tables ? &tables->punches : nullptr;
 
     s.Member(p.Id, fresh.Id, text_("Id"));
     s.Member(p.LastLoginTime, fresh.LastLoginTime, int64("LastLoginTime"));
     s.Member(p.LastLogoutTime, fresh.LastLogoutTime, int64("LastLogoutTime"));
     s.Member(p.LastUpdateTime, fresh.LastUpdateTime, int64("LastUpdateTime"));
     s.Member(p.StartTime, fresh.StartTime, int64("StartTime"));
+    std::unordered_map<int, size_t> stageAt;  // stage id -> its entry among those kept
     s.List(
         "StageList", p.StageList, fresh.StageList,
-        [](const MemberReader& m, UStage& st) -> std::optional<std::string> {
+        [](const MemberReader& m, UStage& st) -> Fault {
             if (auto f = m.Id(st.Id)) return f;
             return m.Bool("IsUnlock", st.IsUnlock);
         },
         // One entry per stage: a second one for the same stage is dropped, its unlock kept.
-        [](std::vector<UStage>& kept, const UStage& st, const std::string& at) -> std::optional<std::string> {
-            for (UStage& earlier : kept) {
-                if (earlier.Id != st.Id) continue;
-                earlier.IsUnlock = earlier.IsUnlock || st.IsUnlock;
-                return "member " + at + " is a second entry for stage " + std::to_string(st.Id);
-            }
-            return std::nullopt;
+        [&stageAt](std::vector<UStage>& kept, const UStage& st, const std::string& at) -> Fault {
+            auto [it, added] = stageAt.emplace(st.Id, kept.size());
+            if (added) return std::nullopt;
+            kept[it->second].IsUnlock = kept[it->second].IsUnlock || st.IsUnlock;
+            return "member " + at + " is a second entry for stage " + std::to_string(st.Id);
         });
     s.List(
         "PunchList", p.PunchList, fresh.PunchList,
-        [](const MemberReader& m, UPunch& u) -> std::optional<std::string> {
+        [punches](const MemberReader& m, UPunch& u) -> Fault {
             if (auto f = m.Id(u.Id)) return f;
-            return m.Int("User", u.User);
+            if (auto f = RowId("Id", punches, "press head")(m, u.Id)) return f;
+            return Bounded("User", 0, 1)(m, u.User);
         },
         KeepAll<UPunch>);
-    s.Member(p.BrushLevel, fresh.BrushLevel, int32("BrushLevel"));
-    s.Member(p.MaxStage, fresh.MaxStage, int32("MaxStage"));
-    s.Member(p.Level, fresh.Level, int32("Level"));
-    s.Member(p.usedPunchId, fresh.usedPunchId, int32("usedPunchId"));
+    s.Member(p.BrushLevel, fresh.BrushLevel, RowId("BrushLevel", tables ? &tables->brushes : nullptr, "upgrade level"));
+    s.Member(p.MaxStage, fresh.MaxStage, RowId("MaxStage", tables ? &tables->stages : nullptr, "stage"));
+    s.Member(p.Level, fresh.Level, Bounded("Level", 1, kMaxLevel));
+    s.Member(p.usedPunchId, fresh.usedPunchId, RowId("usedPunchId", punches, "press head"));
     s.List(
         "LockPunchTimes", p.LockPunchTimes, fresh.LockPunchTimes,
-        [](const MemberReader& m, ULockPunch& l) -> std::optional<std::string> {
+        [punches](const MemberReader& m, ULockPunch& l) -> Fault {
             if (auto f = m.Id(l.Id)) return f;
-            return m.Int("Times", l.Times);
+            if (auto f = RowId("Id", punches, "press head")(m, l.Id)) return f;
+            return Bounded("Times", 0, kMaxLevel)(m, l.Times);
         },
         KeepAll<ULockPunch>);
     s.Member(p.Teaching, fresh.Teaching, flag("Teaching"));
     s.Member(p.Sound, fresh.Sound, flag("Sound"));
     s.Member(p.Vibrate, fresh.Vibrate, flag("Vibrate"));
-    s.Member(p.Quality, fresh.Quality, int32("Quality"));
+    s.List(
+        "SeenBoards", p.SeenBoards, fresh.SeenBoards, [](const MemberReader& m, USeenBoard& b) -> Fault { return m.Id(b.Id); },
+        // A board seen twice is a board seen: the second entry goes.
+        [](std::vector<USeenBoard>& kept, const USeenBoard& b, const std::string& at) -> Fault {
+            for (const USeenBoard& earlier : kept)
+                if (earlier.Id == b.Id) return "member " + at + " is a second entry for board " + std::to_string(b.Id);
+            return std::nullopt;
+        });
+    // Any whole number: one this game does not know (a newer game's) draws as the screen suits.
+    s.Member(p.Quality, fresh.Quality, [](const MemberReader& m, int& q) -> Fault { return m.Int("Quality", q); });
     return out;
 }
 

@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
+#include "press/UI_LeaveLevel.h"
 #include "press/UI_LevelCom.h"
 #include "press/UI_Workshop.h"
 #include "screens/UI_Map.h"
@@ -91,6 +92,10 @@ EscResult LeaveWindow(engine::GameObject& window) {
         if (auto* w = window.GetComponent<UI::UI_QuitConfirmLogic>()) ClickAsFinger(w->m_BtnNo);
         return EscResult::Done;
     }
+    if (name == UI::UI_LeaveLevel::kWindowName) {
+        if (auto* w = window.GetComponent<UI::UI_LeaveLevelLogic>()) ClickAsFinger(w->m_BtnNo);
+        return EscResult::Done;
+    }
     if (name == "SetUpWnd") {
         // The settings window stays open under every screen; only its panel is a window to leave.
         auto* w = window.GetComponent<UI::UI_SetUpLogic>();
@@ -111,7 +116,7 @@ EscResult LeaveWindow(engine::GameObject& window) {
         if (auto* w = window.GetComponent<UI::UI_LevelComLogic>()) ClickAsFinger(w->m_BtnRec);
         return EscResult::Done;
     }
-    if (name == "WorkshopWnd") {
+    if (name == UI::UI_WorkshopLogic::kWindowName) {
         if (auto* w = window.GetComponent<UI::UI_WorkshopLogic>()) ClickAsFinger(w->m_BtnReset);
         return EscResult::Done;
     }
@@ -283,7 +288,7 @@ void DesktopKeys::OnApplicationPause(bool paused) {
 
 void DesktopKeys::PauseRunningLevel() {
     UIManager* ui = UIManager::Existing();
-    engine::GameObject* window = ui ? ui->FindOpen("WorkshopWnd") : nullptr;
+    engine::GameObject* window = ui ? ui->FindOpen(UI::UI_WorkshopLogic::kWindowName) : nullptr;
     auto* w = window ? window->GetComponent<UI::UI_WorkshopLogic>() : nullptr;
     if (!w || w->game_state != 1) return;  // no level, or one paused already
     // Through the start/pause button, as the player's own pause; a disabled button (a won level)

@@ -10,9 +10,9 @@
 //   F11  full screen and back (the portrait screen stays letter-boxed)
 //   Esc  the help overlay goes if it is up; else the topmost window is left by its own close or
 //        leave button, clicked as a finger would (refused as a click is while it is disabled):
-//        the quit confirmation's No, the settings panel's close, the stage window's close, the
-//        map's close, the level-complete window's continue (once it is shown), the workshop
-//        window's leave. On the level-enter screen it asks first ("QuitWnd"). Windows that
+//        the quit confirmation's No, the leave question's No, the settings panel's close, the
+//        stage window's close, the map's close, the level-complete window's continue (once it is
+//        shown), the workshop window's home button (which asks first while a level runs). On the level-enter screen it asks first ("QuitWnd"). Windows that
 //        cannot be left (hints, tips, the loading window) pass it on to the one below.
 // Space and P belong to the workshop window (press/UI_Workshop.h).
 //

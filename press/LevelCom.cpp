@@ -108,7 +108,8 @@ engine::Sequence LevelCom::ChangeCubeAnim(float wait) {
 }
 
 void LevelCom::ChangeCube() {
-    int id = Quillon::Core::UserManager::Instance().Owner().usedPunchId;
+    // The pieces of the press the level was played with, even when the win put another in use.
+    int id = Quillon::Logic::WonLevel::PlayedPress();
     const PPunch* row = Quillon::Core::TableManager::Instance().GetPPunchByKey(id);
     if (!row) throw std::runtime_error("the level-complete scene: there is no press row " + std::to_string(id));
     auto model = Quillon::Core::BundleManager::Instance().LoadAssetBundle<engine::Template>(

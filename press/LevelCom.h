@@ -1,6 +1,7 @@
 // LevelCom: the level-complete scene behind the level-complete window. On LEVEL_COM_ANIME it packs
 // the level's pieces into the box, one every "PackingAnimTime" seconds, max(stars, 1) times
-// "PackingCubeTimes" of them, each with a sound 0.2 s after it drops in; then the box closes
+// "PackingCubeTimes" of them (the pieces of the press the level was played with, WonLevel), each
+// with a sound 0.2 s after it drops in; then the box closes
 // ("State" 2, a sound), the player's level goes up (unless the win already raised it), and one
 // second later LEVEL_COM_PROGRESS asks the window for its unlock step. LEVEL_COM_CLOSR sets the box
 // back to rest ("State" 0); LEVEL_COM_BOX shows or hides `toPosition`. Its camera, light and sound

@@ -72,6 +72,8 @@ public:
 
     // Whether a stroke is between its DownMove and its closing step at D+U+S.
     bool strokeUnderWay() const { return mStrokeUnderWay; }
+    // How many strokes this press has begun.
+    uint64_t strokesBegun() const { return mStroke; }
 
 protected:
     void OnEnable() override;

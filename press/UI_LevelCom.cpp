@@ -11,6 +11,7 @@
 #include "core/Util.h"
 #include "data/SaveExcelManager.h"
 #include "data/TableManager.h"
+#include "data/Texts.h"
 #include "data/UserManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -45,8 +46,7 @@ std::vector<int> ParseThresholds(const std::string& text) {
     return out;
 }
 
-const PPunch& UsedPunch() {
-    int id = Core::UserManager::Instance().Owner().usedPunchId;
+const PPunch& PressRow(int id) {
     const PPunch* row = Core::TableManager::Instance().GetPPunchByKey(id);
     if (!row) throw std::runtime_error("the level-complete window: there is no press row " + std::to_string(id));
     return *row;
@@ -85,6 +85,8 @@ void UI_LevelCom::Init() {
     m_Fill = UIHelper::GetImage(root, "m_UnlockProgress/m_Fill");
     m_Text = UIHelper::GetText(root, "m_UnlockProgress/m_Text");
     m_LevelText = UIHelper::GetText(root, "Image/m_LevelText");
+    // Optional: a layout without the line still shows its stars.
+    if (engine::Transform* t = root->transform().Find("Image/m_Verdict")) m_Verdict = t->gameObject().GetComponent<engine::Text>();
 }
 
 // --- Logic -------------------------------------------------------------------------------------
@@ -112,7 +114,13 @@ void UI_LevelComLogic::HandleNotification(const NotifyArgs& args) {
 void UI_LevelComLogic::ShowResult(int n) {
     auto& owner = Core::UserManager::Instance().Owner();
     mWonLevel = owner.Level;
-    SetText(m_LevelText, "LEVEL" + std::to_string(mWonLevel) + " \nCOMPLETE!");
+    // The press the level was played with, taken before the unlock step may put another in use:
+    // the stars, the piece picture and the packing are this press's.
+    mPlayedPunchId = owner.usedPunchId;
+    const PPunch* played = Core::TableManager::Instance().GetPPunchByKey(mPlayedPunchId);
+    mPlayedCubeCount = played ? played->cube_count : 1;
+    Logic::WonLevel::KeepPlayedPress(mPlayedPunchId);
+    SetText(m_LevelText, Core::Texts::Format("levelcom.title", mWonLevel));
     int special = CommonData::Instance().Special_count;
     SetText(m_specialCount, "×" + std::to_string(special));
     SetText(m_ItemCount, std::to_string(n));
@@ -123,7 +131,7 @@ void UI_LevelComLogic::ShowResult(int n) {
     mUnlock = UnlockStep();
     PlayVFX();
     if (m_Image) {
-        Core::BundleManager::Instance().SetAssetBundleSprite(m_Image, Const::SPRITE_JINDU, UsedPunch().Image_clip);
+        Core::BundleManager::Instance().SetAssetBundleSprite(m_Image, Const::SPRITE_JINDU, PressRow(mPlayedPunchId).Image_clip);
         m_Image->SetNativeSize();
     }
     StarAnim();
@@ -136,7 +144,7 @@ void UI_LevelComLogic::PlayVFX() {
     copy.AddComponent<DelayDestroy>().Init(2.0f, nullptr);
 }
 
-std::vector<int> UI_LevelComLogic::Thresholds() const { return ThresholdsFor(mWonLevel, UsedPunch().cube_count); }
+std::vector<int> UI_LevelComLogic::Thresholds() const { return ThresholdsFor(mWonLevel, mPlayedCubeCount); }
 
 std::vector<int> UI_LevelComLogic::ThresholdsFor(int level, int cubeCount) {
     std::vector<int> thresholds;
@@ -169,18 +177,49 @@ void UI_LevelComLogic::StarAnim() {
 }
 
 void UI_LevelComLogic::UpdateStar() {
-    if (StarCount == 0 || !m_Star) return;
+    if (m_Verdict) m_Verdict->gameObject().SetActive(false);
+    if (StarCount == 0 || !m_Star) {  // the stars stay as laid out
+        StartSequence(RevealStars());
+        return;
+    }
     for (int i = 1; i <= 3; ++i) {
         engine::Transform* star = m_Star->transform().Find("star" + std::to_string(i));
         if (!star || star->childCount() == 0) continue;
         auto* image = star->gameObject().GetComponent<engine::Image>();
-        if (StarCount >= i) {
-            star->GetChild(0)->gameObject().SetActive(true);
-            Core::BundleManager::Instance().SetAssetBundleSprite(image, Const::SPRITE_STAR, "star_have");
-        } else {
-            Core::BundleManager::Instance().SetAssetBundleSprite(image, Const::SPRITE_STAR, "star_nohave");
-        }
+        Core::BundleManager::Instance().SetAssetBundleSprite(image, Const::SPRITE_STAR, "star_nohave");
     }
+    StartSequence(RevealStars());
+}
+
+engine::Sequence UI_LevelComLogic::RevealStars() {
+    for (int i = 1; i <= std::min(StarCount, 3); ++i) {
+        co_await engine::WaitSeconds(i == 1 ? kFirstStar : kStarGap);
+        LightStar(i);
+    }
+    co_await engine::WaitSeconds(StarCount == 0 ? kFirstStar : kStarGap);
+    ShowVerdict();
+}
+
+void UI_LevelComLogic::LightStar(int i) {
+    engine::Transform* star = m_Star ? m_Star->transform().Find("star" + std::to_string(i)) : nullptr;
+    if (!star || star->childCount() == 0) return;
+    star->GetChild(0)->gameObject().SetActive(true);
+    auto* image = star->gameObject().GetComponent<engine::Image>();
+    Core::BundleManager::Instance().SetAssetBundleSprite(image, Const::SPRITE_STAR, "star_have");
+    // A pop from a little larger to its own size.
+    engine::Transform* t = star;
+    const glm::vec3 size = t->localScale();
+    t->SetLocalScale(size * 1.35f);
+    engine().tweens().Float(engine::Ref<engine::Object>(&star->gameObject()), [t] { return t->localScale().x; },
+                            [t, size](float v) { t->SetLocalScale(glm::vec3(v, v, size.z)); }, size.x, 0.25f);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffectSound(audio->StarChime(i - 1));
+}
+
+void UI_LevelComLogic::ShowVerdict() {
+    if (!m_Verdict) return;
+    const char* key = StarCount >= 3 ? "levelcom.verdict.perfect" : StarCount >= 1 ? "levelcom.verdict.good" : "levelcom.verdict.careful";
+    m_Verdict->SetText(Core::Texts::Get(key));
+    m_Verdict->gameObject().SetActive(true);
 }
 
 void UI_LevelComLogic::TextAnim() {
@@ -193,7 +232,15 @@ void UI_LevelComLogic::TextAnim() {
 }
 
 void UI_LevelComLogic::OnFrame(float) {
-    if (mCounting && value <= TaskCount) SetText(m_Count, "×" + std::to_string(value));
+    if (!mCounting || value > TaskCount) return;
+    SetText(m_Count, "×" + std::to_string(value));
+    // Each step of the count-up ticks, a little apart at most.
+    const double now = engine().time().time();
+    if (value != mShownValue && value > 0 && now - mLastTick >= kTickGap) {
+        mLastTick = now;
+        if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffectSound(audio->CountTick);
+    }
+    mShownValue = value;
 }
 
 void UI_LevelComLogic::ShowCubeEvent() {
@@ -243,7 +290,9 @@ UI_LevelComLogic::Unlock UI_LevelComLogic::UnlockStep() {
     if (locked.empty()) {
         unlock.allOwned = true;
         for (auto& p : owner.PunchList) p.User = 0;
-        if (!owner.PunchList.empty()) owner.PunchList[size_t(RandomPick(int(owner.PunchList.size())))].User = 1;
+        // Any owned press, the last one too: the pick below would never bring the last back.
+        if (!owner.PunchList.empty())
+            owner.PunchList[size_t(engine().random().Range(0, int(owner.PunchList.size())))].User = 1;
     } else {
         if (owner.LockPunchTimes.empty()) {
             owner.LockPunchTimes.push_back({locked[size_t(RandomPick(int(locked.size())))]->id, 1});
@@ -308,9 +357,27 @@ void UI_LevelComLogic::ShowLockPunchProgress(const Unlock& unlock) {
     }
     SetText(m_Text, std::to_string(int(p)) + "%");
     SetShown(m_UnlockProgress, true);
+    // What this win added fills in before the eyes, from where the last win left the progress.
+    const float from = std::max(0.0f, p - 100.0f / std::max(configLockTimes, 1.0f));
+    if (m_Fill && p > from) {
+        engine::Image* fill = m_Fill;
+        engine::Text* text = m_Text;
+        auto shown = std::make_shared<float>(from);
+        fill->SetFillAmount(from / 100.0f);
+        SetText(text, std::to_string(int(from)) + "%");
+        engine().tweens().Float(engine::Ref<engine::Object>(&fill->gameObject()), [shown] { return *shown; },
+                                [shown, fill, text](float v) {
+                                    *shown = v;
+                                    fill->SetFillAmount(v / 100.0f);
+                                    if (text) text->SetText(std::to_string(int(v + 0.001f)) + "%");
+                                },
+                                p, kFillSeconds);
+        if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffectSound(audio->UnlockFill);
+    }
 }
 
 void UI_LevelComLogic::OnBtnClick() {
+    Logic::WonLevel::End();
     auto& ui = Core::UIManager::Instance();
     ui.CloseWndBy("LevelComWnd");
     ui.CloseWndBy("LobbyWnd");

@@ -1,5 +1,6 @@
 #include "press/UI_Workshop.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -11,6 +12,7 @@
 #include "core/Util.h"
 #include "data/StageProxy.h"
 #include "data/TableManager.h"
+#include "data/Texts.h"
 #include "data/UserManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
@@ -21,6 +23,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
@@ -29,17 +32,23 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "press/DesktopKeys.h"
+#include "press/UI_LeaveLevel.h"
+#include "press/UI_LevelCom.h"
+#include "ui/AudioManager.h"
 #include "ui/BundleManager.h"
 #include "ui/LoadingProxy.h"
 #include "ui/LongPressOrClickEventTrigger.h"
 #include "ui/RTCamera.h"
 #include "ui/UIHelper.h"
 #include "ui/UIManager.h"
+#include "ui/Vibrator.h"
 
 namespace Quillon::UI {
 
 using Core::RTCameraType;
 using Core::UIManager;
+using Core::USeenBoard;
 
 namespace {
 
@@ -118,6 +127,16 @@ void UI_Workshop::Init() {
     m_perfect = UIHelper::GetObject(root, "m_perfect");
     m_too_slow = UIHelper::GetObject(root, "m_too slow");
     m_View = UIHelper::GetRectTransform(root, "m_View");
+    m_PauseCard = UIHelper::GetObject(root, "m_PauseCard");
+    m_PauseCardTap = UIHelper::GetButton(root, "m_PauseCard/Card");
+    m_BtnResume = UIHelper::GetButton(root, "m_PauseCard/Card/m_BtnResume");
+    m_HoldNudge = UIHelper::GetObject(root, "m_HoldNudge");
+    m_HandWarn = UIHelper::GetObject(root, "m_HandWarn");
+    m_NailTip = UIHelper::GetObject(root, "m_NailTip");
+    m_BoardIntro = UIHelper::GetObject(root, "m_BoardIntro");
+    m_Goal = UIHelper::GetObject(root, "m_Goal");
+    m_GoalFill = UIHelper::GetImage(root, "m_Goal/m_GoalFill");
+    for (int i = 0; i < 3; ++i) m_Stars[i] = UIHelper::GetObject(root, "m_Goal/m_Star" + std::to_string(i + 1));
 }
 
 // --- Window hooks ----------------------------------------------------------------------------------
@@ -139,7 +158,13 @@ void UI_WorkshopLogic::SetInterestNotify() {
         CLIENT_NOTIFI_ID::WORKSHOP_PROGRESS_Show,   CLIENT_NOTIFI_ID::WORKSHOP_PROGRESS_Hide,
         CLIENT_NOTIFI_ID::WORKSHOP_RESETIMER,       CLIENT_NOTIFI_ID::WORKSHOP_TIMERCOME,
         CLIENT_NOTIFI_ID::WORKSHOP_GAME_OVER,       CLIENT_NOTIFI_ID::C_SCENE_LOAD_FINISHED,
-        CLIENT_NOTIFI_ID::LEVEL_CAN_CLICK};
+        CLIENT_NOTIFI_ID::LEVEL_CAN_CLICK,
+        // The board mover's refusal of a row step or turn: the window keeps the tap waiting.
+        CLIENT_NOTIFI_ID::WORKSHOP_DOTCAN_M0VE,
+        // The press's hand and nail hits, answered on screen.
+        CLIENT_NOTIFI_ID::WORKSHOP_TOBLOOD, CLIENT_NOTIFI_ID::WORKSHOP_HINDER_ANIM,
+        // A board coming in, for the line that explains a new kind of board.
+        CLIENT_NOTIFI_ID::WORKSHOP_BOARD_SET_UP};
 }
 
 void UI_WorkshopLogic::Ready() {
@@ -167,6 +192,12 @@ void UI_WorkshopLogic::HandleNotification(const NotifyArgs& args) {
         case CLIENT_NOTIFI_ID::WORKSHOP_GAME_OVER: GameWin(); break;
         case CLIENT_NOTIFI_ID::WS_BRUSH_UPGRADE: SetBrushLevel(); break;
         case CLIENT_NOTIFI_ID::LEVEL_CAN_CLICK: UIHelper::SetActive(true, {m_move_btn}); break;
+        case CLIENT_NOTIFI_ID::WORKSHOP_TOBLOOD: OnHandHit(); break;
+        case CLIENT_NOTIFI_ID::WORKSHOP_HINDER_ANIM: OnNailHit(); break;
+        case CLIENT_NOTIFI_ID::WORKSHOP_BOARD_SET_UP: OnBoardSetUp(args.Args.AsInt()); break;
+        case CLIENT_NOTIFI_ID::WORKSHOP_DOTCAN_M0VE:
+            if (mAskingMove != BoardMove::None) mWaitingMove = mAskingMove;  // ours: it waits
+            break;
         default: break;  // registered, nothing to do
     }
 }
@@ -177,9 +208,13 @@ void UI_WorkshopLogic::OnInitEvent() {
     engine::GameObject* go = m_move_btn ? &m_move_btn->gameObject() : nullptr;
     UIHelper::AddLongPressOrClickEvent(go, [this] { OnGoLongPress(); });
     UIHelper::AddLongPressExitEvent(go, [this] { OnGoLongPressExit(); });
+    if (auto* trigger = go ? go->GetComponent<LongPressOrClickEventTrigger>() : nullptr)
+        trigger->onClick.AddListener([this] { OnGoTap(); });  // released before it was a hold
     UIHelper::AddButtonClick(m_retbtn, [this] { OnReturnClick(); });
     UIHelper::AddButtonClick(m_rotebtn, [this] { OnRoteClick(); });
     UIHelper::AddSliderEvent(m_mSlider, [this](float value) { OnUpgradeClick(value); });
+    UIHelper::AddButtonClick(m_PauseCardTap, [this] { OnResumeClick(); });
+    UIHelper::AddButtonClick(m_BtnResume, [this] { OnResumeClick(); });
 }
 
 void UI_WorkshopLogic::OnInitContext() {
@@ -190,15 +225,23 @@ void UI_WorkshopLogic::OnInitContext() {
     shared.Special_count = 1;
     OpenCamera();
     SetStartBtn();
+    SetUpGoal();
     SetTaskCount();
     SetTimeCountdown();
     SetBrushLevel();
     const auto& owner = Core::UserManager::Instance().Owner();
-    if (m_LevelText) m_LevelText->SetText(engine::Format("LEVEL {0}", owner.Level));
-    if (m_TxtTip) m_TxtTip->SetText(engine::Format("提示:{0}", StageTip));
+    if (m_LevelText) m_LevelText->SetText(Core::Texts::Format("workshop.level", owner.Level));
+    if (m_TxtTip) m_TxtTip->SetText(Core::Texts::Format("workshop.tip", StageTip));
     UIHelper::SetActive(StageProxy::Instance().Stage() > 0, {m_Brush});
     shared.cur_addsp = 1;
-    OnUpgradeClick(1.0f);  // every level starts at press level 1; "x{0}" keeps the saved one
+    OnUpgradeClick(1.0f);  // every level starts at press level 1
+    // The press level shows this level's value, and its bar only shows it: a finger on it moves
+    // nothing (the record's BrushLevel is the speed steps' to change).
+    if (m_mSlider) {
+        m_mSlider->colors.disabledColor = m_mSlider->colors.normalColor;
+        m_mSlider->SetInteractable(false);
+    }
+    SetBrushLevel();
     // The meter fills toward the first step (its later maximums come with each step).
     if (const PBrush* row = PressLevelRow(owner.BrushLevel); row && m_speed_slider) {
         m_speed_slider->SetMaxValue(float(row->need_cube));
@@ -227,16 +270,18 @@ void UI_WorkshopLogic::OpenCamera() {
 void UI_WorkshopLogic::SetStartBtn() {
     IsGameStart = !IsGameStart;
     engine::Text* label = m_BtnStart ? UIHelper::GetText(&m_BtnStart->gameObject(), "Text") : nullptr;
-    if (label) label->SetText(IsGameStart ? "START" : "PAUSE");
+    if (label) label->SetText(Core::Texts::Get(IsGameStart ? "workshop.start" : "workshop.pause"));
 }
 
 void UI_WorkshopLogic::OnStartClick() {
     engine::Time& time = engine().time();
     if (game_state == 1) {
         game_state = 0;
+        mScaleBeforePause = time.timeScale();
         time.SetTimeScale(0.0f);
         mPausedTime = true;
         SetStartBtn();
+        ShowPauseCard();
         return;
     }
     game_state = 1;
@@ -245,17 +290,49 @@ void UI_WorkshopLogic::OnStartClick() {
     SetStartBtn();
     if (eGameState == EGameState::None) ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_START_CAMERA);
     eGameState = EGameState::Run;
+    ShowPauseCard();
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_START_GAME);
+}
+
+void UI_WorkshopLogic::OnResumeClick() {
+    if (paused()) OnStartClick();
+}
+
+void UI_WorkshopLogic::ShowPauseCard() {
+    if (!m_PauseCard) return;
+    // A window over the paused level (a question, the settings) brings its own dimming.
+    const bool show = paused() && !PlayCovered();
+    if (m_PauseCard->activeSelf() == show) return;
+    m_PauseCard->SetActive(show);
+    if (!show) return;
+    // Over everything of the window but the two buttons a paused player may still want.
+    m_PauseCard->transform().SetAsLastSibling();
+    for (engine::Button* kept : {m_BtnReset, m_BtnStart})
+        if (kept) kept->transform().SetAsLastSibling();
+}
+
+bool UI_WorkshopLogic::PlayCovered() const {
+    if (UIManager::Instance().PlayCovered()) return true;
+    const DesktopKeys* keys = DesktopKeys::Current();
+    return keys && keys->helpShown();
 }
 
 void UI_WorkshopLogic::RestoreTime() {
     if (!mPausedTime) return;
     mPausedTime = false;
-    engine().time().SetTimeScale(1.0f);
+    engine().time().SetTimeScale(mScaleBeforePause);
     engine::log::Info("the workshop window leaves a paused level: time runs again");
 }
 
 void UI_WorkshopLogic::OnResetClick() {
+    if (eGameState == EGameState::Run) {
+        UIManager::Instance().OpenWndBy(UI_LeaveLevel::kWindowName);
+        return;
+    }
+    LeaveLevel();
+}
+
+void UI_WorkshopLogic::LeaveLevel() {
     RestoreTime();
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_CLOSE);
     LoadingProxy::Instance().EnterLobby();
@@ -268,17 +345,36 @@ void UI_WorkshopLogic::SetTimeCountdown() {
 
 // --- GO ------------------------------------------------------------------------------------------
 
+bool UI_WorkshopLogic::GoAccepted() {
+    const CommonData& shared = CommonData::Instance();
+    return shared.is_click && shared.is_click_go;  // not a blocked board, not mid-stroke
+}
+
 void UI_WorkshopLogic::OnGoLongPress() {
+    mGoHeld = true;
+    KeepGoHeld();
+}
+
+void UI_WorkshopLogic::KeepGoHeld() {
+    if (!mGoHeld || paused()) return;  // under the pause card GO does nothing
     CommonData& shared = CommonData::Instance();
-    if (!shared.is_click || !shared.is_click_go) return;  // a blocked board, or mid-stroke
-    is_addsp = true;
+    // A finger on GO is a player at work: the idle hint must not open over it.
     shared.can_move = true;
+    if (!GoAccepted()) {
+        mGoEngaged = false;  // whatever refused GO may also have stopped the press
+        return;
+    }
+    if (mGoEngaged) return;
+    mGoEngaged = true;
+    is_addsp = true;
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_GAME_BEGIN);
     shared.is_handmousecube_move_left = true;
     UIManager::Instance().CloseWndBy("HoldToPlayWnd");
 }
 
 void UI_WorkshopLogic::OnGoLongPressExit() {
+    mGoHeld = false;
+    mGoEngaged = false;
     CommonData& shared = CommonData::Instance();
     if (const PStage* row = StageProxy::Instance().GetStageData()) {
         if (shared.stage_7_count >= row->max_hor - 1) {
@@ -293,8 +389,142 @@ void UI_WorkshopLogic::OnGoLongPressExit() {
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_GAME_STOP);
 }
 
-void UI_WorkshopLogic::OnReturnClick() { ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_VERTICAL_M0VE); }
-void UI_WorkshopLogic::OnRoteClick() { ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_TURN_M0VE); }
+void UI_WorkshopLogic::OnReturnClick() { AskBoardMove(BoardMove::Row); }
+void UI_WorkshopLogic::OnRoteClick() { AskBoardMove(BoardMove::Turn); }
+
+void UI_WorkshopLogic::AskBoardMove(BoardMove move) {
+    // The latest tap is the one that waits: at most one move is kept.
+    mWaitingMove = BoardMove::None;
+    mAskingMove = move;
+    // The board mover answers a refusal at once (WORKSHOP_DOTCAN_M0VE), which keeps the move.
+    ExNotify::Instance().SendNotification(move == BoardMove::Row ? CLIENT_NOTIFI_ID::WORKSHOP_VERTICAL_M0VE
+                                                                 : CLIENT_NOTIFI_ID::WORKSHOP_TURN_M0VE);
+    mAskingMove = BoardMove::None;
+    ShowWaitingMove();
+}
+
+void UI_WorkshopLogic::RunWaitingMove() {
+    if (mWaitingMove == BoardMove::None || paused() || !CommonData::Instance().IsCanMove) return;
+    AskBoardMove(mWaitingMove);
+}
+
+void UI_WorkshopLogic::ShowWaitingMove() {
+    // A waiting move's button stands out, a little larger and golden, until the move runs.
+    auto show = [](engine::Button* button, bool waiting) {
+        if (!button) return;
+        button->transform().SetLocalScale(glm::vec3(waiting ? kWaitingScale : 1.0f));
+        if (auto* image = button->gameObject().GetComponent<engine::Image>())
+            image->color = waiting ? engine::Color(1.0f, 0.87f, 0.42f, 1.0f) : engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    };
+    show(m_retbtn, mWaitingMove == BoardMove::Row);
+    show(m_rotebtn, mWaitingMove == BoardMove::Turn);
+}
+
+// --- The goal --------------------------------------------------------------------------------------
+
+void UI_WorkshopLogic::SetUpGoal() {
+    const auto& owner = Core::UserManager::Instance().Owner();
+    const PPunch* press = Core::TableManager::Instance().GetPPunchByKey(owner.usedPunchId);
+    mThresholds = UI_LevelComLogic::ThresholdsFor(owner.Level, press ? press->cube_count : 1);
+    mStarsLit = 0;
+    const bool shown = mThresholds.size() == 3 && mThresholds.back() > 0;
+    UIHelper::SetActive(shown, {m_Goal});
+    if (!shown) {
+        engine::log::Warning(engine::Format("the workshop window: level {0} has no three star thresholds to show", owner.Level));
+        mThresholds.clear();
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!m_Stars[i]) continue;
+        auto* rect = m_Stars[i]->GetComponent<engine::RectTransform>();
+        const float at = std::clamp(float(mThresholds[size_t(i)]) / float(mThresholds.back()), 0.0f, 1.0f);
+        if (rect) rect->SetAnchors({at, 0.5f}, {at, 0.5f});
+        for (const char* part : {"On", "Burst"})
+            if (engine::Transform* t = m_Stars[i]->transform().Find(part)) t->gameObject().SetActive(false);
+        if (engine::Transform* off = m_Stars[i]->transform().Find("Off")) off->gameObject().SetActive(true);
+    }
+}
+
+void UI_WorkshopLogic::UpdateGoal() {
+    if (mThresholds.empty()) return;
+    if (m_GoalFill) m_GoalFill->SetFillAmount(float(TaskCount) / float(mThresholds.back()));
+    while (mStarsLit < 3 && TaskCount >= mThresholds[size_t(mStarsLit)]) {
+        const int i = mStarsLit++;
+        engine::GameObject* star = m_Stars[i];
+        if (!star) continue;
+        if (engine::Transform* on = star->transform().Find("On")) on->gameObject().SetActive(true);
+        if (engine::Transform* off = star->transform().Find("Off")) off->gameObject().SetActive(false);
+        if (engine::Transform* burst = star->transform().Find("Burst")) Flash(&burst->gameObject(), kBurstSeconds, mBurstTweens[i]);
+        if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffectSound(audio->StarChime(i));  // each a step higher
+    }
+}
+
+// --- What a touch and a hit say ------------------------------------------------------------------
+
+namespace {
+struct RunNotes {  // what this run of the game has told the player already
+    int nudges = 0;
+    bool nailTold = false;
+};
+RunNotes& Notes() { return engine::Engine::Current().ClassData<RunNotes>(); }
+}  // namespace
+
+void UI_WorkshopLogic::OnGoTap() {
+    RunNotes& notes = Notes();
+    if (notes.nudges >= kNudgesPerRun) return;
+    ++notes.nudges;
+    Flash(m_HoldNudge, kNudgeSeconds, mNudgeTween);
+}
+
+void UI_WorkshopLogic::OnHandHit() {
+    if (Core::UserManager::Instance().Owner().Vibrate) Core::Vibrator::Vibrate(kHandVibrateMs, kHandVibrateAmplitude);
+    Flash(m_HandWarn, kHandWarnSeconds, mHandWarnTween);
+}
+
+void UI_WorkshopLogic::OnNailHit() {
+    RunNotes& notes = Notes();
+    if (notes.nailTold) return;
+    notes.nailTold = true;
+    Flash(m_NailTip, kNailTipSeconds, mNailTipTween);
+}
+
+void UI_WorkshopLogic::OnBoardSetUp(int board) {
+    const std::string key = "board.intro." + std::to_string(board);
+    if (!Core::Texts::Has(key)) return;  // a kind with nothing new to say
+    auto& users = Core::UserManager::Instance();
+    auto& seen = users.Owner().SeenBoards;
+    if (std::any_of(seen.begin(), seen.end(), [board](const USeenBoard& b) { return b.Id == board; })) return;
+    seen.push_back({board});
+    users.MaybeChanged();
+    if (m_BoardIntro)
+        if (engine::Transform* t = m_BoardIntro->transform().Find("Text"))
+            if (auto* text = t->gameObject().GetComponent<engine::Text>()) text->SetText(Core::Texts::Get(key));
+    Flash(m_BoardIntro, kBoardIntroSeconds, mBoardIntroTween);
+}
+
+void UI_WorkshopLogic::Flash(engine::GameObject* line, float seconds, engine::Tween& tween) {
+    if (!line) return;
+    tween.Kill();
+    line->SetActive(true);
+    engine::Ref<engine::GameObject> ref(line);
+    auto progress = std::make_shared<float>(0.0f);
+    auto step = [progress, ref](float t) {
+        *progress = t;
+        if (!ref) return;
+        // A quick pop to a little over full size, then still, then a fade in the last fifth.
+        const float pop = t < 0.08f ? 0.6f + 0.5f * (t / 0.08f) : t < 0.14f ? 1.1f - (t - 0.08f) / 0.06f * 0.1f : 1.0f;
+        ref->transform().SetLocalScale(glm::vec3(pop));
+        const float shown = std::min(1.0f, (1.0f - t) / 0.2f);
+        if (auto* group = ref->GetComponent<engine::CanvasGroup>()) group->alpha = shown;
+    };
+    tween = engine()
+                .tweens()
+                .Float(engine::Ref<engine::Object>(line), [progress] { return *progress; }, std::move(step), 1.0f, seconds)
+                .SetEase(engine::Ease::Linear)
+                .OnComplete([ref] {
+                    if (ref) ref->SetActive(false);
+                });
+}
 
 // --- Task count and speed ------------------------------------------------------------------------
 
@@ -311,6 +541,7 @@ bool UI_WorkshopLogic::SpeedStepAllowed() const {
 
 void UI_WorkshopLogic::SetTaskCount() {
     if (m_TxtTask) m_TxtTask->SetText(std::to_string(TaskCount));
+    UpdateGoal();
     const auto& owner = Core::UserManager::Instance().Owner();
     if (const PPunch* press = Core::TableManager::Instance().GetPPunchByKey(owner.usedPunchId)) {
         Core::BundleManager::Instance().SetAssetBundleSprite(m_Image, Core::Const::SPRITE_JINDU, press->Image_clip);
@@ -354,13 +585,14 @@ void UI_WorkshopLogic::DoAddSpvalue() {
     if (m_speed_slider) m_speed_slider->SetValue(0.0f);
     OnUpgradeClick(float(shared.cur_addsp + 1));
     shared.cur_addsp += 1;
+    SetBrushLevel();
     const int level = Core::UserManager::Instance().Owner().BrushLevel;
     if (const PBrush* row = PressLevelRow(level); row && m_speed_slider) m_speed_slider->SetMaxValue(float(row->need_cube));
 }
 
 void UI_WorkshopLogic::OnUpgradeClick(float value) {
     if (value > float(kMaxPressLevel)) {
-        UIHelper::ShowTips("冲床等级上限！");
+        UIHelper::ShowTips(Core::Texts::Get("workshop.press_level_top"));
         return;
     }
     // Press level 0 (or 2.5) has no press-level row: every later speed look-up would fail.
@@ -375,7 +607,7 @@ void UI_WorkshopLogic::OnUpgradeClick(float value) {
 void UI_WorkshopLogic::SetBrushLevel() {
     const int level = Core::UserManager::Instance().Owner().BrushLevel;
     if (m_TxtLevel) m_TxtLevel->SetText(engine::Format("x{0}", level));
-    if (m_mSlider) m_mSlider->SetValue(float(level));
+    if (m_mSlider) m_mSlider->SetValueWithoutNotify(float(level));  // shown, not asked for again
 }
 
 void UI_WorkshopLogic::SetMax() {
@@ -487,9 +719,23 @@ void UI_WorkshopLogic::GameWin() {
 
 void UI_WorkshopLogic::OnFrame(float) {
     const engine::Input& in = engine().input();
-    if (in.GetKeyDown(kGoKey)) GoKeyDown();
-    if (in.GetKeyUp(kGoKey)) GoKeyUp();
+    if (in.GetKeyDown(kGoKey)) mGoKeyDown = true;
+    if (in.GetKeyUp(kGoKey)) {
+        mGoKeyDown = false;
+        GoKeyUp();
+    }
+    // The space bar held before GO could be pressed (GO not shown yet, something over it)
+    // presses it as soon as a finger could.
+    if (mGoKeyDown) GoKeyDown();
     if (in.GetKeyDown(kPauseKey)) PauseKey();
+    // Whatever lies over a running level pauses it; the player alone resumes it.
+    if (game_state == 1 && eGameState == EGameState::Run && PlayCovered()) {
+        engine::log::Info("the workshop is covered: the level is paused");
+        OnStartClick();
+    }
+    ShowPauseCard();
+    KeepGoHeld();
+    RunWaitingMove();
 }
 
 void UI_WorkshopLogic::GoKeyDown() {
@@ -516,12 +762,14 @@ void UI_WorkshopLogic::GoKeyUp() {
 }
 
 void UI_WorkshopLogic::PauseKey() {
-    if (!m_BtnStart) return;
-    engine::GameObject& button = m_BtnStart->gameObject();
+    // On a paused level the key is the card's tap; else the start/pause button's.
+    engine::Button* target = paused() && m_BtnResume && m_BtnResume->gameObject().activeInHierarchy() ? m_BtnResume : m_BtnStart;
+    if (!target) return;
+    engine::GameObject& button = target->gameObject();
     glm::vec2 at{0.0f};
     if (!Reachable(button, at)) return;
     engine::PointerEventData e = KeyPointer(button, at);
-    m_BtnStart->OnPointerClick(e);  // refused, as a click is, while the button is disabled
+    target->OnPointerClick(e);  // refused, as a click is, while the button is disabled
 }
 
 }  // namespace Quillon::UI

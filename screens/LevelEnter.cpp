@@ -67,7 +67,7 @@ void LevelEnter::OnStart() {
     Invoke("ButtonPanel", 1.5f, [this] { ButtonPanel(); });
 }
 
-engine::Sequence LevelEnter::Oder(int time) {
+engine::Sequence LevelEnter::Oder(int time, bool looks) {
     const PPunch& punch = UsedPunch();
     auto texture = engine().resources().Load<engine::Texture>(std::string(Const::SPRITE_JINDU) + "/" + punch.Image_clip);
     if (!texture) throw std::runtime_error("there is no bubble picture " + std::string(Const::SPRITE_JINDU) + "/" + punch.Image_clip);
@@ -76,6 +76,10 @@ engine::Sequence LevelEnter::Oder(int time) {
     if (!renderer) throw std::runtime_error("the bubble's picture object carries no renderer");
     renderer->material()->mainTexture = texture;
     co_await engine::WaitSeconds(time);
+    if (!looks) {
+        InCarSound();
+        co_return;
+    }
     CharaMa();
     CarMar();
 }
@@ -87,6 +91,11 @@ std::shared_ptr<engine::Material> LevelEnter::Draw(const std::vector<std::shared
 }
 
 void LevelEnter::CharaMa() {
+    CharaLook();
+    InCarSound();
+}
+
+void LevelEnter::CharaLook() {
     const PPunch& punch = UsedPunch();
     auto* renderer = Chara ? Chara->GetComponent<engine::SkinnedMeshRenderer>() : nullptr;
     if (!renderer) throw std::runtime_error("the customer carries no skinned mesh renderer");
@@ -98,7 +107,6 @@ void LevelEnter::CharaMa() {
     } else {
         renderer->SetSharedMaterial(Draw(Mater));
     }
-    InCarSound();
 }
 
 void LevelEnter::CarMar() {
@@ -131,6 +139,10 @@ void LevelEnter::Arrive() {
         animator->Play("Take 001", 0, 0.0f);
         animator->SetEnabled(true);
     }
+    // The next customer's looks, before anyone sees them: the minibus is about to drive in from
+    // off screen, and the street is drawn for the first time at the end of this frame.
+    CharaLook();
+    CarMar();
     Invoke("CharaAnim", 0.3f, [this] { CharaAnim(); });
     Invoke("Delay", 1.0f, [this] { Delay(); });
     Invoke("ButtonPanel", 3.7f, [this] { ButtonPanel(); });
@@ -143,7 +155,7 @@ void LevelEnter::CharaAnim() {
 void LevelEnter::Delay() {
     if (auto* anim = Anim ? Anim->GetComponent<engine::Animator>() : nullptr) anim->SetInteger("State", 0);
     OutCarSound();
-    StartSequence(Oder(1));
+    StartSequence(Oder(1, false));
     BubbleVis(true);
 }
 

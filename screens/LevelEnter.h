@@ -4,9 +4,11 @@
 // the window when that is over (LEVEL_ENTER_ANIME_END), and turns its camera off when another
 // area's camera opens.
 //
-// Arrival, from the notification: 0 s "State" = 1, the driver plays "Take 001"; 0.3 s the driver
-// holds his pose; 1.0 s "State" = 0, door sound, new bubble picture, bubble shown; 2.0 s new
-// customer look and paint; 3.7 s LEVEL_ENTER_ANIME_END.
+// Arrival, from the notification: 0 s "State" = 1, the driver plays "Take 001", new customer look
+// and paint; 0.3 s the driver holds his pose; 1.0 s "State" = 0, door sound, new bubble picture,
+// bubble shown; 2.0 s the customer's sound; 3.7 s LEVEL_ENTER_ANIME_END. The looks change at 0 s,
+// not with the sound at 2.0 s, so that nobody changes colour in view: the minibus is still off
+// screen then, and the street comes on screen in that very frame.
 #pragma once
 
 #include <memory>
@@ -34,7 +36,9 @@ public:
     void VisitFields(engine::FieldVisitor& f) override;
 
     void BubbleVis(bool vis);
-    engine::Sequence Oder(int time);
+    // The bubble picture, then after `time` seconds the new looks (CharaMa, CarMar), or with
+    // `looks` false only the customer's sound (the arrival drew its looks already).
+    engine::Sequence Oder(int time, bool looks = true);
     void CharaMa();
     void CarMar();
     void InCarSound();
@@ -53,6 +57,7 @@ private:
     void Delay();
     void ButtonPanel();
     void Arrive();
+    void CharaLook();  // CharaMa without its sound
     // A material list entry drawn from 0 to count - 2: the last entry is never drawn (a single
     // entry is always used). The game has always drawn this way; the lists are laid out for it.
     std::shared_ptr<engine::Material> Draw(const std::vector<std::shared_ptr<engine::Material>>& list);

@@ -4,6 +4,7 @@
 #include "screens/LevelEnter.h"
 #include "screens/LoadingBar.h"
 #include "screens/MainEntry.h"
+#include "screens/SaveFailedNotice.h"
 #include "screens/UI_Entry.h"
 #include "screens/UI_HoldToPlay.h"
 #include "screens/UI_LevelEnter.h"
@@ -20,6 +21,7 @@ namespace Quillon {
 void RegisterScreenComponents() {
     auto& r = engine::ComponentRegistry::Global();
     r.Register<MainEntry>("MainEntry");
+    r.Register<SaveFailedNotice>("SaveFailedNotice");
     r.Register<LevelEnter>("LevelEnter");
     r.Register<LoadingBar>("LoadingBar");
     r.Register<UI::UI_LoadingLogic>("UI_LoadingLogic");

@@ -4,6 +4,7 @@
 
 #include "data/StageProxy.h"
 #include "data/TableManager.h"
+#include "data/Texts.h"
 #include "data/UserManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -24,10 +25,13 @@ void UI_Map::Init() {
     engine::GameObject* view = UIHelper::GetObject(&gameObject(), "m_ScrollView");
     m_ScrollView = view ? view->GetComponent<engine::ScrollRect>() : nullptr;
     m_BtnClose = UIHelper::GetButton(&gameObject(), "m_BtnClose");
+    // Optional: a layout without the line still makes a map.
+    if (engine::Transform* t = gameObject().transform().Find("Top/m_Subtitle")) m_Subtitle = t->gameObject().GetComponent<engine::Text>();
 }
 
 void UI_MapLogic::Ready() {
     UIHelper::AddButtonClick(m_BtnClose, [this] { OnCloseClick(); });
+    if (m_Subtitle) m_Subtitle->SetText(Core::Texts::Format("map.subtitle", Core::UserManager::Instance().Owner().Level));
     InitMap();
 }
 
@@ -76,7 +80,7 @@ void UI_MapItemCtrl::OnCreate() {
 
 void UI_MapItemCtrl::UpdateItem(const PStage& stage) {
     pStage = &stage;
-    if (mapName) mapName->SetText("第" + std::to_string(stage.id) + "关");
+    if (mapName) mapName->SetText(Core::Texts::Format("map.stage", stage.id));
     const auto& list = Core::UserManager::Instance().Owner().StageList;
     auto entry = std::find_if(list.begin(), list.end(), [&](const UStage& s) { return s.Id == stage.id; });
     bool unlocked = entry != list.end() && entry->IsUnlock;

@@ -35,6 +35,8 @@ public:
     void Init() override;
     engine::ScrollRect* m_ScrollView = nullptr;
     engine::Button* m_BtnClose = nullptr;
+    // Under the title: what a stage is (a board layout) and that the orders go on from 第 N 单.
+    engine::Text* m_Subtitle = nullptr;
 };
 
 class UI_MapLogic : public UI_Map {

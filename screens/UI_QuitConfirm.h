@@ -3,31 +3,19 @@
 // the record is saved); No closes the window and the screen goes on as it was.
 #pragma once
 
-#include "ui/UIBase.h"
-
-namespace engine {
-class Button;
-}
+#include "screens/UI_Question.h"
 
 namespace Quillon::UI {
 
-class UI_QuitConfirm : public UIBase {
+class UI_QuitConfirm : public UI_Question {
 public:
     static constexpr const char* kWindowName = "QuitWnd";
-
-    void Init() override;
-
-    engine::Button* m_BtnYes = nullptr;
-    engine::Button* m_BtnNo = nullptr;
+    const char* WindowName() const override { return kWindowName; }
 };
 
 class UI_QuitConfirmLogic : public UI_QuitConfirm {
 public:
-    void SetInterestNotify() override { mNotificationList = std::vector<CLIENT_NOTIFI_ID>{}; }
-    void Ready() override;
-
-    void OnYesClick();
-    void OnNoClick();
+    void OnYesClick() override;
 };
 
 }  // namespace Quillon::UI

@@ -48,6 +48,8 @@ void UI_SetUpLogic::OnInitEvent() {
 void UI_SetUpLogic::OnSetUpClick() { UIHelper::SetActive(true, {m_DiBan}); }
 void UI_SetUpLogic::OnCloseClick() { UIHelper::SetActive(false, {m_DiBan}); }
 
+bool UI_SetUpLogic::CoversPlay() const { return m_DiBan && m_DiBan->gameObject().activeInHierarchy(); }
+
 void UI_SetUpLogic::OnSoundClick() {
     auto& owner = Core::UserManager::Instance().Owner();
     owner.Sound = !owner.Sound;

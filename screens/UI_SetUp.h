@@ -42,6 +42,8 @@ public:
     void OnVibrateClick();
     void OnQualityClick(int quality);  // a UPlayer::Quality value
     void SetButtonImage();
+    // The open panel lies over the play.
+    bool CoversPlay() const override;
 
 private:
     void OnInitEvent();

@@ -2,6 +2,7 @@
 
 #include "core/ExNotify.h"
 #include "data/StageProxy.h"
+#include "data/Texts.h"
 #include "data/UserManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,7 @@ void UI_Stage::Init() {
     m_BtnEnter = UIHelper::GetButton(root, "root/m_BtnEnter");
     m_txtTarget = UIHelper::GetText(root, "root/m_txtTarget");
     m_txtTime = UIHelper::GetText(root, "root/m_txtTime");
+    m_Info = UIHelper::GetText(root, "root/Info");
 }
 
 void UI_StageLogic::Ready() {
@@ -32,7 +34,8 @@ void UI_StageLogic::OnInitEvent() {
 }
 
 void UI_StageLogic::OnInitContext() {
-    if (m_txtStageName) m_txtStageName->SetText("第" + std::to_string(StageProxy::Instance().Stage()) + "关");
+    if (m_txtStageName) m_txtStageName->SetText(Core::Texts::Format("stage.title", StageProxy::Instance().Stage()));
+    if (m_Info) m_Info->SetText(Core::Texts::Format("stage.info", Core::UserManager::Instance().Owner().Level));
     if (m_txtTarget) m_txtTarget->SetText("0");
     if (m_txtTime) m_txtTime->SetText("0");
 }

@@ -19,8 +19,10 @@
 # The window: the X display in DISPLAY, else a private Xvfb started here (when installed), else
 # SDL's offscreen driver (whose swaps do not wait for the drawing: rates are then too high).
 # Pinned to the cores in CORES (default 0,1: two cores, as the goals are set for). WINDOW=WxH
-# sizes both windows (default 540x960; 1080x1920 for a phone's pixels). Each line of figures
-# ends with the load of the machine (the one-minute load average) as the run ended.
+# sizes both windows (default 540x960; 1080x1920 for a phone's pixels). QUALITY=1 (高清) or 2 (流畅)
+# starts each run from a record with that picture quality chosen (default: none chosen, the
+# screen's pixel count picks). Each line of figures ends with the load of the machine (the
+# one-minute load average) as the run ended.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${BUILD_DIR:-$ROOT/build}"
@@ -28,6 +30,7 @@ BIN="$BUILD/app/stampshop"
 REF="$BUILD/bench/gl_reference"
 CORES="${CORES:-0,1}"
 WINDOW="${WINDOW:-540x960}"
+QUALITY="${QUALITY:-}"
 VS=0
 if [ "${1:-}" = --vs-reference ]; then VS=1; shift; fi
 WHAT="${1:-level-enter}"
@@ -97,6 +100,7 @@ load() { cut -d' ' -f1 /proc/loadavg; }
 now() { date +%s.%N; }
 run_game() {
   rm -rf "$WORK/data"
+  if [ -n "$QUALITY" ]; then mkdir -p "$WORK/data" && echo "{\"Quality\": $QUALITY}" > "$WORK/data/player.dt"; fi
   taskset -c "$CORES" /usr/bin/time -f "%M" -o "$WORK/mem" \
     "$BIN" "${SCENE[@]}" --window "$WINDOW" --data-dir "$WORK/data" --script "$WORK/run.script" --uncapped --log-level error \
     >/dev/null 2>&1
@@ -124,7 +128,7 @@ if [ "$WHAT" = launch ]; then
 fi
 
 rates=(); refRates=(); ratios=(); mems=(); refMems=(); overs=(); loads=()
-echo "$WHAT in a ${WINDOW} window on cores $CORES of $(nproc); load before the series $(load)"
+echo "$WHAT in a ${WINDOW} window${QUALITY:+, quality $QUALITY,} on cores $CORES of $(nproc); load before the series $(load)"
 for i in $(seq "$RUNS"); do
   line="run $i:"
   if [ "$VS" = 1 ]; then

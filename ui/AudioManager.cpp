@@ -1,6 +1,7 @@
 #include "ui/AudioManager.h"
 
 #include "core/ExNotify.h"
+#include "core/RTCameraType.h"
 #include "data/UserManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -45,19 +46,67 @@ void AudioManager::VisitFields(engine::FieldVisitor& f) {
     f.Asset("Hand", Hand);
     f.Asset("Cheer", Cheer);
     f.Asset("Disappointment", Disappointment);
+    f.Asset("StarChime1", StarChime1);
+    f.Asset("StarChime2", StarChime2);
+    f.Asset("StarChime3", StarChime3);
+    f.Asset("CountTick", CountTick);
+    f.Asset("UnlockFill", UnlockFill);
+    f.Asset("BoardChange", BoardChange);
+    f.Asset("StreetMusic", StreetMusic);
+    f.Asset("WorkshopMusic", WorkshopMusic);
+    f.Component("Music", Music);
 }
 
-void AudioManager::OnCreate() { engine().ClassData<AudioManagerSlot>().instance = this; }
+void AudioManager::OnCreate() {
+    engine().ClassData<AudioManagerSlot>().instance = this;
+    if (Music) SetBgmSource(Music.get());
+}
 
-void AudioManager::OnEnable() { ExNotify::Instance().RegisterNotify(CLIENT_NOTIFI_ID::SOUND_CHANGE, this, &AudioManager::HandleNotification); }
+void AudioManager::OnEnable() {
+    auto& bus = ExNotify::Instance();
+    bus.RegisterNotify(CLIENT_NOTIFI_ID::SOUND_CHANGE, this, &AudioManager::HandleNotification);
+    bus.RegisterNotify(CLIENT_NOTIFI_ID::CAMERA_OPENED, this, &AudioManager::HandleNotification);
+}
 
-void AudioManager::OnDisable() { ExNotify::Instance().UnRegisterNotify(CLIENT_NOTIFI_ID::SOUND_CHANGE, this); }
+void AudioManager::OnDisable() {
+    auto& bus = ExNotify::Instance();
+    bus.UnRegisterNotify(CLIENT_NOTIFI_ID::SOUND_CHANGE, this);
+    bus.UnRegisterNotify(CLIENT_NOTIFI_ID::CAMERA_OPENED, this);
+}
 
 void AudioManager::HandleNotification(const NotifyArgs& args) {
+    if (args.NotifyID == CLIENT_NOTIFI_ID::CAMERA_OPENED) {
+        const auto kind = args.Args.AsCameraType();
+        if (kind == Quillon::Core::RTCameraType::Workshop) PlayMusic(WorkshopMusic);
+        else if (kind == Quillon::Core::RTCameraType::LevelEnter || kind == Quillon::Core::RTCameraType::LevelCom) PlayMusic(StreetMusic);
+        return;
+    }
     if (args.NotifyID != CLIENT_NOTIFI_ID::SOUND_CHANGE) return;
     float volume = Quillon::Core::UserManager::Instance().Owner().Sound ? 1.0f : 0.0f;
     for (auto& source : AudioArr)
         if (source) source->volume = volume;
+    SetMusicVolume();
+}
+
+void AudioManager::SetMusicVolume() {
+    if (bgmAudioSource) bgmAudioSource->volume = Quillon::Core::UserManager::Instance().Owner().Sound ? kMusicVolume : 0.0f;
+}
+
+void AudioManager::PlayMusic(const Clip& tune) {
+    engine::AudioSource* source = bgmAudioSource.get();
+    if (!source || !tune || !source->isActiveAndEnabled()) return;
+    SetMusicVolume();
+    if (source->clip == tune && (source->isPlaying() || source->isPaused())) return;  // this tune goes on
+    source->clip = tune;
+    source->loop = true;
+    source->Play();
+    if (isMute) source->Pause();  // the player paused the music: the new tune waits with it
+}
+
+const AudioManager::Clip& AudioManager::musicPlaying() const {
+    static const Clip none;
+    const engine::AudioSource* source = bgmAudioSource.get();
+    return source && source->isPlaying() ? source->clip : none;
 }
 
 void AudioManager::PlayEffectSound(const Clip& clip) {

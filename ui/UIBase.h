@@ -37,6 +37,9 @@ public:
     virtual void OnClear() {}
     virtual void OnMemberVars() {}
     virtual void HandleNotification(const NotifyArgs& args) { (void)args; }
+    // Whether the window now lies over the play, so that a running level pauses under it (a
+    // question, a settings panel). Most windows never do.
+    virtual bool CoversPlay() const { return false; }
 
 protected:
     // The interest list; absent until SetInterestNotify sets it (a window without one cannot open).

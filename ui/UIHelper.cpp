@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "ui/AudioManager.h"
 #include "ui/LongPressOrClickEventTrigger.h"
 #include "ui/UIManager.h"
 
@@ -34,6 +35,10 @@ LongPressOrClickEventTrigger& Trigger(engine::GameObject* obj) {
 void UIHelper::AddButtonClick(engine::Button* button, std::function<void()> func) {
     if (!button) throw engine::MissingObjectError("AddButtonClick: the button is absent");
     button->onClick.RemoveAllListeners();
+    // Every button answers its tap with the click sound, before it acts.
+    button->onClick.AddListener([] {
+        if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffectSound(audio->UiButton);
+    });
     button->onClick.AddListener(std::move(func));
 }
 

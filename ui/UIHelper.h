@@ -27,7 +27,7 @@ namespace Quillon::UI {
 
 class UIHelper {
 public:
-    // Replaces every click listener of the button with func.
+    // Replaces every click listener of the button with func, after the click sound.
     static void AddButtonClick(engine::Button* button, std::function<void()> func);
     // Adds func to the slider's value-changed listeners (earlier ones stay).
     static void AddSliderEvent(engine::Slider* slider, std::function<void(float)> func);

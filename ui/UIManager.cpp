@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "data/Texts.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "ui/UIBase.h"
 
 namespace Quillon::Core {
@@ -20,6 +22,25 @@ namespace {
 
 std::shared_ptr<engine::Template> LoadTemplate(const std::string& path) {
     return engine::Engine::Current().resources().Load<engine::Template>(path);
+}
+
+// A layout the window manager cannot do without, read with every fault counted.
+std::shared_ptr<engine::Template> LoadWholeLayout(const std::string& path, const std::string& what) {
+    engine::Resources& resources = engine::Engine::Current().resources();
+    engine::Resources::FaultWatch watch(resources);
+    std::shared_ptr<engine::Template> layout;
+    try {
+        layout = resources.Load<engine::Template>(path);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(what + ": " + e.what());
+    }
+    if (!layout) throw std::runtime_error(what + ": there is no layout " + path);
+    if (!watch.faults().empty()) {
+        // Faults of a layout read earlier in the run are not seen again: the cached copy is dropped.
+        resources.ReleaseUnused();
+        throw std::runtime_error(what + ": " + watch.faults().front());
+    }
+    return layout;
 }
 
 engine::RectTransform* Layer(engine::GameObject& canvas, const char* name) {
@@ -36,8 +57,9 @@ UIManager* UIManager::Existing() { return detail::ServiceSlot<UIManager>().mInst
 
 void UIManager::Startup() {
     SingletonForMono<UIManager>::Startup();
-    auto canvasTemplate = LoadTemplate("Canvas");
-    if (!canvasTemplate) throw std::runtime_error("the window manager cannot start: there is no \"Canvas\" layout");
+    // Window texts named by a key come from the game's text table.
+    engine().ui().SetTextSource([](const std::string& key) { return Texts::Get(key); });
+    auto canvasTemplate = LoadWholeLayout("Canvas", "the window manager cannot start");
     engine::GameObject& canvas = engine::Instantiate(*canvasTemplate);
     canvas.SetName("Canvas");
     mRootA = Layer(canvas, "RootA");
@@ -45,8 +67,7 @@ void UIManager::Startup() {
     mRootC = Layer(canvas, "RootC");
     if (engine::Transform* cam = canvas.transform().Find("UICamera")) mUICamera = cam->gameObject().GetComponent<engine::Camera>();
     if (!mUICamera) engine::log::Error("the canvas layout has no camera on its child \"UICamera\"");
-    auto eventTemplate = LoadTemplate("EventSystem");
-    if (!eventTemplate) throw std::runtime_error("the window manager cannot start: there is no \"EventSystem\" layout");
+    auto eventTemplate = LoadWholeLayout("EventSystem", "the window manager cannot start");
     engine::GameObject& events = engine::Instantiate(*eventTemplate);
     events.SetName("EventSystem");
     engine::DontDestroyOnLoad(canvas);
@@ -55,6 +76,21 @@ void UIManager::Startup() {
 }
 
 engine::Camera* UIManager::UICamera() const { return mUICamera.get(); }
+
+void UIManager::CheckLayout(const std::string& name) {
+    if (std::find(mCheckedLayouts.begin(), mCheckedLayouts.end(), name) != mCheckedLayouts.end()) return;
+    const std::string path = "UI/Windows/" + name;
+    const std::string what = "window \"" + name + "\" cannot open";
+    auto layout = LoadWholeLayout(path, what);
+    auto* base = layout->root().GetComponent<Quillon::UI::UIBase>();
+    if (!base) throw std::runtime_error(what + ": the root of " + path + " carries no window behaviour");
+    if (!layout->root().GetComponent<engine::RectTransform>())
+        throw std::runtime_error(what + ": the root of " + path + " is not a user-interface rectangle");
+    if (!IsRootFlag(base->CustomFlag))
+        throw std::runtime_error(what + ": its CustomFlag " + std::to_string(int(base->CustomFlag)) +
+                                 " is no window layer (1 back, 2 middle, 3 front)");
+    mCheckedLayouts.push_back(name);
+}
 
 engine::GameObject* UIManager::OpenWndBy(const std::string& name) { return OpenWndByRootFlag(name); }
 
@@ -67,8 +103,21 @@ engine::GameObject* UIManager::OpenWndByRootFlag(const std::string& name) {
     if (wasOpen) {
         window->transform().SetAsLastSibling();
         base->Show();
-    } else {
+        return window;
+    }
+    try {
         base->WakeUp();
+    } catch (const std::exception& e) {
+        // Half set up, it would stay open with its buttons dead: it goes again.
+        mExistMediators.erase(name);
+        if (auto pos = std::find(mAllMediators.begin(), mAllMediators.end(), name); pos != mAllMediators.end())
+            mAllMediators.erase(pos);
+        try {
+            base->Sleep();
+        } catch (const std::exception&) {
+        }
+        engine::Destroy(window);
+        throw std::runtime_error("window \"" + name + "\" cannot open: " + e.what());
     }
     return window;
 }
@@ -91,6 +140,7 @@ engine::GameObject* UIManager::OpenWnd(const std::string& name, bool& wasOpen) {
         mPreloadingMediators.erase(it);
     }
     if (!window) {
+        CheckLayout(name);
         std::string path = "UI/Windows/" + name;
         auto layout = LoadTemplate(path);
         if (!layout) throw std::runtime_error("window \"" + name + "\" cannot open: there is no layout " + path);
@@ -126,6 +176,15 @@ engine::GameObject* UIManager::OpenWnd(const std::string& name, bool& wasOpen) {
 void UIManager::CloseWndBy(const std::string& name) { CloseWnd(name); }
 
 bool UIManager::CheckWndOpened(const std::string& name) const { return mExistMediators.count(name) > 0; }
+
+bool UIManager::PlayCovered() const {
+    for (const auto& [name, window] : mExistMediators) {
+        const engine::GameObject* g = window.get();
+        const auto* base = g ? g->GetComponent<Quillon::UI::UIBase>() : nullptr;
+        if (base && base->CoversPlay()) return true;
+    }
+    return false;
+}
 
 engine::GameObject* UIManager::FindOpen(const std::string& name) const {
     auto it = mExistMediators.find(name);

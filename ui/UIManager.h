@@ -3,9 +3,13 @@
 // into the layer their window behaviour asks for, keeps the open ones, closes them (oldest first
 // for CloseAllWnd), and refits the layers whenever the screen's safe area changes.
 //
-// Windows never open or close one another directly; they ask the manager by name. A name with no
-// layout, or a layout whose root has no window behaviour, fails the open with an error (a
-// std::runtime_error naming the window) and nothing is recorded.
+// Windows never open or close one another directly; they ask the manager by name. A window's
+// layout is checked before it first opens in a run (CheckLayout; start-up checks every window of
+// the game that way): a name with no layout, a layout that cannot be read or leaves a field
+// empty (a picture, a sound, an animation it names cannot be read), a root without a window
+// behaviour or rectangle, fails the open with an error (a std::runtime_error naming the window
+// and the file) before anything changes: nothing is recorded and the open windows stay as they
+// are. A window whose own set-up fails while it opens is closed again, with the same error.
 #pragma once
 
 #include <map>
@@ -42,6 +46,9 @@ public:
     // Whether Startup has built the canvas.
     bool IsStarted() const { return bool(mRootA); }
 
+    // Throws (as an open would) unless the window's layout is sound; each name is read once a run.
+    void CheckLayout(const std::string& mediatorName);
+
     // Opens the window (or brings an open one to the top of its layer and re-subscribes it).
     engine::GameObject* OpenWndBy(const std::string& mediatorName);
     engine::GameObject* OpenWndByRootFlag(const std::string& mediatorName);
@@ -59,6 +66,8 @@ public:
     const std::vector<std::string>& OpenWindows() const { return mAllMediators; }
     // The open window object of that name, or null.
     engine::GameObject* FindOpen(const std::string& mediatorName) const;
+    // Whether an open window lies over the play now (UIBase::CoversPlay).
+    bool PlayCovered() const;
     int fitCount() const { return mFitCount; }
 
     // Windows kept (deactivated) instead of destroyed when they close; the game adds none.
@@ -78,6 +87,7 @@ private:
     std::map<std::string, engine::Ref<engine::GameObject>> mExistMediators;
     std::map<std::string, engine::Ref<engine::GameObject>> mPreloadingMediators;
     std::vector<std::string> mAllMediators;
+    std::vector<std::string> mCheckedLayouts;
     int mFitCount = 0;
 };
 

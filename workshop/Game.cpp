@@ -17,6 +17,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -205,6 +206,9 @@ void Game::HandleNotification(const NotifyArgs& args) {
             break;
         case CLIENT_NOTIFI_ID::WORKSHOP_MOVECUBE:
             if (currentCubeNum != 1) MoveCube();  // the level's first board is not brought in
+            // The board's first appearance, for whoever explains a new kind of board.
+            if (!mOver && !cubeId.empty() && cubeId.find_first_not_of("0123456789") == std::string::npos)
+                ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_BOARD_SET_UP, std::stoi(cubeId));
             break;
         case CLIENT_NOTIFI_ID::WORKSHOP_HINDER_ANIM: ToHinderAnim(); break;
         case CLIENT_NOTIFI_ID::WORKSHOP_LIHUA_VFX:
@@ -242,12 +246,15 @@ void Game::EnterLevel() {
     for (engine::Behaviour* drag : DragControls()) drag->SetEnabled(true);
     NewBoardSerial();
     mBlocks = 0;
+    mBoardTally = {};
     is_RightHandAnim = is_LeftHandAnim = false;
     isOpenCheck = false;
 
     Core::SaveExcelManager::Instance().CubeNum = "";
     rewCube = false;
+    mLevelRandom.Seed(engine().random().Next());
     CubeCount();
+    DrawBoards();
     ChangePunch();
     ChangeAoCao();
     is_mouse_move = true;
@@ -268,9 +275,16 @@ void Game::CubeCount() {
         return;
     }
     mListed = false;
+    mBand.reset();
+    const std::vector<Core::CubeBand> bands = Core::LoadedCubeBands();
+    if (const Core::CubeBand* band = Core::FindCubeBand(bands, Core::UserManager::Instance().Owner().Level)) {
+        mBand = *band;
+        cubeCount = mLevelRandom.Range(band->leastBoards, band->mostBoards + 1);  // both included
+        return;
+    }
     int min = std::stoi(Core::Util::GetPConfigByKey(Const::KEY_MIN_CUBE_COUNT));
     int max = std::stoi(Core::Util::GetPConfigByKey(Const::KEY_MAX_CUBE_COUNT));
-    cubeCount = engine().random().Range(min, max);  // the maximum itself is never drawn
+    cubeCount = mLevelRandom.Range(min, max);  // the maximum itself is never drawn
 }
 
 void Game::ChangePunch() {
@@ -319,16 +333,23 @@ void Game::EnterGame() {
     preCollider = LoadModel(Const::PREFAB_COLLIDER_PATH, row.model_clip);
 }
 
-void Game::InstanceCube() {
-    if (mListed) {
-        cubeId = mListedBoards.at(size_t(currentCubeNum));
-    } else {
+void Game::DrawBoards() {
+    mDrawnBoards.clear();
+    if (mListed) return;
+    // Drawn in play order, as each board's set-up would draw it, but all at the level's entry:
+    // the level's boards are fixed before it starts, so its thresholds are known from the start.
+    for (currentCubeNum = 0; currentCubeNum < cubeCount; ++currentCubeNum) {
         int id = GetRandomWeightedIndex();
         const PCube* row = Core::TableManager::Instance().GetPCubeByKey(id);
         if (!row) throw std::runtime_error("the workshop drew board " + std::to_string(id) + ", which Config/cfg_pcube does not have");
-        cubeId = std::to_string(row->id);
-        Core::SaveExcelManager::Instance().AddCubeNum(cubeId);
+        mDrawnBoards.push_back(std::to_string(row->id));
+        Core::SaveExcelManager::Instance().AddCubeNum(mDrawnBoards.back());
     }
+    currentCubeNum = 0;
+}
+
+void Game::InstanceCube() {
+    cubeId = mListed ? mListedBoards.at(size_t(currentCubeNum)) : mDrawnBoards.at(size_t(currentCubeNum));
     auto model = LoadModel(Const::PREFAB_STAGE_PATH, "Stage" + cubeId);
     if (!model) throw std::runtime_error(std::string("the workshop: there is no board ") + Const::PREFAB_STAGE_PATH + "/Stage" + cubeId);
     goOriginPanel = &engine::Instantiate(*model, &WorkshopRoot().transform());
@@ -339,7 +360,9 @@ void Game::InstanceCube() {
 int Game::GetRandomWeightedIndex() {
     const auto* rows = Core::TableManager::Instance().GetPCubeData();
     if (!rows) throw std::runtime_error("the workshop: Config/cfg_pcube is not loaded");
-    return Core::DrawCubeKind(*rows, engine().random(), cubeCount == currentCubeNum + 1, rewCube);
+    const bool last = cubeCount == currentCubeNum + 1;
+    if (mBand) return Core::DrawCubeKind(*rows, mBand->weights, mLevelRandom, last, rewCube);
+    return Core::DrawCubeKind(*rows, mLevelRandom, last, rewCube);
 }
 
 void Game::OnFrame(float dt) {
@@ -375,7 +398,14 @@ void Game::BoardSlide(float dt) {
     }
 }
 
+void Game::LogBoardDone() {
+    engine::log::Info(engine::Format("board {0} of {1} (Stage{2}) has passed the press: {3} strokes landed, {4} on the hand, {5} on a nail",
+                                     currentCubeNum, cubeCount, cubeId, mBoardTally.landed, mBoardTally.hand, mBoardTally.nail));
+    mBoardTally = {};
+}
+
 void Game::EndLevel() {
+    LogBoardDone();
     is_mouse_move = false;
     mOver = true;
     engine::log::Info("WORKSHOP_GAME_OVER: the level's " + std::to_string(cubeCount) + " boards are done");
@@ -392,6 +422,8 @@ void Game::RefreshPunch(const NotifyArgs& args) {
         EndLevel();
         return;
     }
+    LogBoardDone();
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffectSound(audio->BoardChange);
     NewBoardSerial();
     Block(kBlockEntrance);
     shared.stage_7_count = 0;
@@ -508,6 +540,7 @@ void Game::CreateNewCollider() {
     if (!preCollider || !goBrush || !tfColliderParent) return;
     engine::GameObject& marker = engine::Instantiate(*preCollider);
     ++ColliderCount;
+    ++mBoardTally.landed;
     marker.SetName(std::string(Const::newCollider_Name) + std::to_string(ColliderCount));
     marker.transform().SetParent(&tfColliderParent->transform(), true);
     glm::vec3 head = goBrush->transform().position();
@@ -613,7 +646,7 @@ void Game::LeftHandAnime() {
     InvokeForBoard("SetHandPos", t, &Game::SetHandPos);
 }
 
-void Game::SetHandPos() { Unblock(kBlockEntrance); }
+void Game::SetHandPos() { Unblock(kBlockEntrance);}
 
 void Game::HandMove(int type, const NotifyArgs& args) {
     (void)type;  // every kind of announced move is answered alike
@@ -642,6 +675,7 @@ void Game::FireTrigger(engine::Animator* animator, const char* trigger) {
 }
 
 void Game::ToNewBlood() {
+    ++mBoardTally.hand;
     if (new_rightblood) new_rightblood->SetActive(true);
     Block(kBlockBlood);
     FireTrigger(hand_ani.get(), "zhong");
@@ -663,6 +697,7 @@ void Game::SetBoolBlood() {
 }
 
 void Game::ToHinderAnim() {
+    ++mBoardTally.nail;
     if (pBrush) pBrush->Stop();
     punchAnim = Punch ? Punch->GetComponentInChildren<engine::Animator>() : nullptr;
     Block(kBlockObstacle);
@@ -672,7 +707,7 @@ void Game::ToHinderAnim() {
     Invoke("HinderAnimeClose", p, [this] { HinderAnimeClose(); });
 }
 
-void Game::SetBoolObstacle() { Unblock(kBlockObstacle); }
+void Game::SetBoolObstacle() { Unblock(kBlockObstacle);}
 
 void Game::HinderAnimeClose() {
     if (punchAnim) punchAnim->SetEnabled(false);

@@ -23,10 +23,24 @@
 // - A hand is always set back to its resting height, depth and turn when it is placed.
 // - The idle check runs only while the level runs, and is disarmed at the level end and on leave.
 // - A weighted draw that lands on no row takes the last row of positive weight.
+// - A level without a stage row draws all its boards at its entry, in play order and by the same
+//   rules as a draw at each board's set-up (the last board is board 2 when none came before it),
+//   so that its star thresholds are known from the start (the goal bar shows them).
+// - As each board comes in (WORKSHOP_MOVECUBE) the controller announces its id
+//   (WORKSHOP_BOARD_SET_UP), so that the workshop window can explain a kind of board it shows for
+//   the first time.
+// - A level without a stage row draws from its band of drawn levels, when the tables have bands
+//   (board count and board kinds' weights, data/CubeDraw.h); else as the settings say.
+// - A level's content (its drawn board count and boards, and the rewards and nails its boards
+//   scatter) comes from a random stream of its own, seeded from the random source at level
+//   entry: the same entry (after the same levels: the last reward placed carries over) gives the
+//   same level however it is played, so players can be compared on the same boards. Effects and
+//   sounds draw from the random source as before.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +48,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/NotifyArgs.h"
+#include "data/CubeDraw.h"
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 
 namespace engine {
 class Animator;
@@ -86,6 +102,8 @@ public:
     void VisitFields(engine::FieldVisitor& f) override;
 
     bool GetIsRun() const { return eGameState == EGameState::Run; }
+    // The level's own random stream (its boards, rewards and nails), seeded at level entry.
+    engine::Random& LevelRandom() { return mLevelRandom; }
     void SetMouseDrag(bool stop);
     void HandleNotification(const NotifyArgs& args);
 
@@ -143,6 +161,7 @@ private:
     void CubeCount();
     void ChangePunch();
     void ChangeAoCao();
+    void DrawBoards();
     void InstanceCube();
     int GetRandomWeightedIndex();
     engine::GameObject& WorkshopRoot() const;
@@ -155,6 +174,7 @@ private:
     void InvokeForBoard(const char* name, float delay, void (Game::*op)());
 
     void EndLevel();
+    void LogBoardDone();
     void ApplyBlocks();
     MouseCube* PlateMover() const;
     float AnchorX(bool rightmost) const;
@@ -175,6 +195,10 @@ private:
     void PlaceHand(engine::GameObject& hand, const Rest& rest, float x);
     void FireTrigger(engine::Animator* animator, const char* trigger);
 
+    struct BoardTally {  // what the current board has taken, for the log line at its end
+        int landed = 0, hand = 0, nail = 0;
+    };
+    BoardTally mBoardTally;
     uint64_t mBoardSerial = 0;
     unsigned mBlocks = 0;
     bool mLevelEntered = false;
@@ -182,6 +206,9 @@ private:
     Rest mRestR, mRestL;
     bool mListed = false;
     std::vector<std::string> mListedBoards;  // the stage row's board list, when there is one
+    std::vector<std::string> mDrawnBoards;   // else the boards drawn at the level's entry
+    engine::Random mLevelRandom;
+    std::optional<Core::CubeBand> mBand;  // the band a drawn level draws from, if any
 };
 
 }  // namespace Quillon::Logic

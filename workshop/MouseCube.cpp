@@ -8,7 +8,11 @@
 #include "data/StageProxy.h"
 #include "data/TableManager.h"
 #include "data/UserManager.h"
+#include <algorithm>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
@@ -125,9 +129,24 @@ void MouseCube::TurnMoveRotation() {
         x = old ? x - d : x + d;
         kind = old ? 3 : 4;
     }
+    x = KeepInFrontOfThePress(x, s);
     mMoveEnds = engine().time().time() + kAnnouncedMove + 2 * kTurnStep;
     DoMoveTransform({x, p.y, p.z}, kAnnouncedMove, kind);
     Invoke("Turn", kAnnouncedMove, [this] { Turn(); });
+}
+
+float MouseCube::KeepInFrontOfThePress(float x, float step) const {
+    engine::Transform* right = transform().Find("RightHand");
+    engine::Transform* left = transform().Find("LeftHand");
+    if (!right || !left) return x;
+    const float here = transform().position().x;
+    // The half turn about the plate's own centre swaps its ends: the end now nearer the press
+    // becomes the far one.
+    const float nearOffset = std::min(right->position().x, left->position().x) - here;
+    const float lowest = std::min(here, step + nearOffset);  // never further left than it stands
+    if (x >= lowest) return x;
+    engine::log::Info(engine::Format("the turn would carry the board past the press (to x {0}): it shifts to x {1}", x, lowest));
+    return lowest;
 }
 
 void MouseCube::Turn() {

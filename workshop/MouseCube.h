@@ -10,6 +10,11 @@
 // (ver_type true, +z) or up (false, -z); from the start the board steps -z, -z, +z, +z, ... for
 // max_ver 3 (ver_count 2, 3, 2, 1, 2, ...).
 //
+// A turn never carries the board past the press (x = 0): the rule's shift is the same for every
+// turn (hor_count never changes), so on most boards it would throw the whole board away. Its
+// sideways shift is cut so that the board's far end stays one stage step in front of the press,
+// and a board already that close is not shifted further left.
+//
 // A turn or row step asked for while an earlier one is still moving the board is refused like
 // one asked for while the press forbids it (WORKSHOP_DOTCAN_M0VE): a target worked out mid-tween
 // would leave the board off its grid. Rewards carry a mover too, for their `special` only.
@@ -56,6 +61,8 @@ protected:
 private:
     void DoMoveTransform(const glm::vec3& pos, float dis, int kind);
     void RowStepRule();
+    // The turn's target x, cut so that the turned board's far end stays a step in front of the press.
+    float KeepInFrontOfThePress(float x, float step) const;
     void Turn();
     void TurnEndToVerMove();
     void ChangePunch();

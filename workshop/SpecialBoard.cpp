@@ -9,6 +9,7 @@
 #include "data/UserManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Instantiate.h"
@@ -18,10 +19,22 @@
 
 namespace {
 
+// A board holds a handful of rewards and obstacles; a count far past that (a damaged model) would
+// only spend memory and time placing what no board has room for.
+void Bound(int& count, const char* what) {
+    if (count <= SpecialBoard::kMaxPlaced) return;
+    engine::log::Warning(std::string("a board's ") + what + " " + std::to_string(count) + " is more than " +
+                         std::to_string(SpecialBoard::kMaxPlaced) + "; " + std::to_string(SpecialBoard::kMaxPlaced) +
+                         " is used");
+    count = SpecialBoard::kMaxPlaced;
+}
+
 void VisitReward(engine::FieldVisitor& f, const char* name, Reward& set) {
-    f.Record(name, [&set](engine::FieldVisitor& r) {
+    f.Record(name, [&set, name](engine::FieldVisitor& r) {
         r.Int("MaxCount", set.MaxCount);
         r.Int("MinCount", set.MinCount);
+        Bound(set.MaxCount, (std::string(name) + ".MaxCount").c_str());
+        Bound(set.MinCount, (std::string(name) + ".MinCount").c_str());
         r.List("AllReward", set.AllReward);
         r.List("RewardCount", set.RewardCount);
     });
@@ -39,6 +52,8 @@ void SpecialBoard::VisitFields(engine::FieldVisitor& f) {
     f.Record("HiderVer", [this](engine::FieldVisitor& r) {
         r.Int("MaxCount", HiderVer.MaxCount);
         r.Int("MinCount", HiderVer.MinCount);
+        Bound(HiderVer.MaxCount, "HiderVer.MaxCount");
+        Bound(HiderVer.MinCount, "HiderVer.MinCount");
     });
     VisitReward(f, "RewardVer", RewardVer);
     VisitReward(f, "RewardVerA", RewardVerA);
@@ -49,6 +64,7 @@ void SpecialBoard::OnStart() {
     Max = &Child(gameObject(), "Max");
     MinPosX = Min->transform().position().x;
     MaxPosX = Max->transform().position().x;
+    ParentGame();
     SetRewardFun();
     SetHiderFun();
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_MOVECUBE);
@@ -64,8 +80,7 @@ void SpecialBoard::SetRewardFun() {
         throw std::runtime_error("the board \"" + gameObject().name() + "\" gives " +
                                  std::to_string(verCube.RewardCount.size()) + " reward lengths for " +
                                  std::to_string(verCube.AllReward.size()) + " rewards");
-    ParentGame();
-    engine::Random& random = engine().random();
+    engine::Random& random = Random();
     int n = random.Range(verCube.MinCount, verCube.MaxCount);
     for (int i = 0; i < n; ++i) {
         int last = mGame ? mGame->RewIndex : -1;
@@ -82,7 +97,7 @@ void SpecialBoard::SetRewardFun() {
 
 int SpecialBoard::Rand(const Reward& set, int last) {
     int count = int(set.AllReward.size());
-    engine::Random& random = engine().random();
+    engine::Random& random = Random();
     int a = random.Range(0, count);
     // A set of one would otherwise never be drawn again once placed.
     while (count > 1 && a == last) a = random.Range(0, count);
@@ -91,7 +106,7 @@ int SpecialBoard::Rand(const Reward& set, int last) {
 
 void SpecialBoard::SetHiderFun() {
     if (HiderVer.MaxCount < 1) return;
-    engine::Random& random = engine().random();
+    engine::Random& random = Random();
     int n = random.Range(HiderVer.MinCount, HiderVer.MaxCount);
     for (int i = 0; i < n; ++i) {
         float x = std::max(MinPosX, NowPosX) + float(random.Range(2, 4)) * 0.1f;
@@ -109,6 +124,8 @@ void SpecialBoard::SetMesh(engine::GameObject& placed, float x) {
     p.x = x;
     placed.transform().SetPosition(p);
 }
+
+engine::Random& SpecialBoard::Random() { return mGame ? mGame->LevelRandom() : engine().random(); }
 
 void SpecialBoard::ParentGame() {
     mGame = nullptr;

@@ -7,7 +7,7 @@
 // that would end past "Max" is skipped (the first is always placed), an obstacle past "Max" too;
 // the cursor moves on either way. The same reward never follows itself (the controller keeps the
 // last one placed, RewIndex, across boards and levels), except in a set of one, which would
-// otherwise never be drawn again.
+// otherwise never be drawn again. The draws come from the level's own stream (Game::LevelRandom).
 #pragma once
 
 #include <memory>
@@ -16,6 +16,7 @@
 #include "engine/core/Component.h"
 
 namespace engine {
+class Random;
 class Template;
 }
 namespace Quillon::Logic {
@@ -38,6 +39,9 @@ struct Hider {
 
 class SpecialBoard : public engine::Behaviour {
 public:
+    // The most rewards or obstacles a board's counts may ask for; more is read as this (logged).
+    static constexpr int kMaxPlaced = 50;
+
     Hider HiderVer;
     Reward RewardVer;   // for press heads of cube_type other than 1
     Reward RewardVerA;  // for press heads of cube_type 1
@@ -56,6 +60,8 @@ private:
     int Rand(const Reward& set, int last);
     void SetMesh(engine::GameObject& placed, float x);
     void ParentGame();
+    // The level's own stream when a workshop controller runs the board, else the random source.
+    engine::Random& Random();
 
     engine::Ref<Quillon::Logic::Game> mGame;  // the controller below the workshop root
 };

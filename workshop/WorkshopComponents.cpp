@@ -5,6 +5,7 @@
 #include "press/DesktopKeys.h"
 #include "press/LevelCom.h"
 #include "press/Punch.h"
+#include "press/UI_LeaveLevel.h"
 #include "press/UI_LevelCom.h"
 #include "press/UI_Workshop.h"
 #include "workshop/BlobShadow.h"
@@ -34,6 +35,7 @@ void RegisterWorkshopComponents() {
     r.Register<LevelCom>("LevelCom");
     r.Register<UI::UI_LevelComLogic>("UI_LevelComLogic");
     r.Register<UI::UI_WorkshopLogic>("UI_WorkshopLogic");
+    r.Register<UI::UI_LeaveLevelLogic>("UI_LeaveLevelLogic");
     r.Register<Brush>("Brush");
     // The controller switches the mouse drag off and on by this name.
     r.Register<Logic::MouseDrag>("MouseDrag");

@@ -60,7 +60,16 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     ui_ = std::make_unique<UISystem>(*this);
     render_ = std::make_unique<RenderSystem>(*this);
     audio_ = std::make_unique<AudioSystem>(*this);
-    if (config_.logToFile) log::OpenFile(platform_->dataDir(), config_.app.folder + ".log");
+    if (config_.oneGamePerDataDir) {
+        const FolderLock& lock = platform_->LockDataDir(config_.app.folder + ".lock");
+        if (lock.state() == FolderLock::State::Unavailable)
+            log::Warning("the data directory " + platform_->dataDir() + " cannot be locked (" + lock.why() +
+                         "); a second game on it would not be noticed");
+    }
+    // A second game adds its lines to the first one's log, but leaves the turning of the files
+    // to it.
+    if (config_.logToFile)
+        log::OpenFile(platform_->dataDir(), config_.app.folder + ".log", platform_->ownsDataDir());
 }
 
 Engine::~Engine() {

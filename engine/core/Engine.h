@@ -71,6 +71,7 @@ struct EngineConfig {
     int screenWidth = 540, screenHeight = 960;  // of the headless backend's pretend screen
     double fixedStep = 1.0 / 60.0;              // the headless backend's frame step
     bool logToFile = false;                     // the rotating log file in the data directory
+    bool oneGamePerDataDir = false;             // hold the data directory's lock ("<folder>.lock")
 };
 
 class Engine {

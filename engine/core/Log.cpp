@@ -4,13 +4,89 @@
 #include <filesystem>
 #include <mutex>
 
-#include <spdlog/sinks/rotating_file_sink.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/platform/SafeFile.h"
 
 namespace engine::log {
 
 namespace {
+
+// The log file: "{name}.log", turned into "{name}.1.log" ... "{name}.{keep}.log" at `limit` bytes.
+class FileSink final : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    FileSink(std::string dir, std::string fileName, size_t limit, int keep, bool rotate)
+        : dir_(std::move(dir)), fileName_(std::move(fileName)), limit_(limit), keep_(keep), rotate_(rotate) {
+        fd_ = OpenForAppend(Name(0));
+        struct stat info {};
+        if (::fstat(fd_, &info) == 0) size_ = size_t(info.st_size);
+    }
+    ~FileSink() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        if (fd_ < 0) return;
+        spdlog::memory_buf_t line;
+        formatter_->format(msg, line);
+        if (rotate_ && size_ > 0 && size_ + line.size() > limit_) Turn();
+        if (fd_ < 0) return;
+        size_t done = 0;
+        while (done < line.size()) {
+            const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return GoQuiet(std::strerror(n < 0 ? errno : EIO));
+            done += size_t(n);
+        }
+        size_ += line.size();
+    }
+    // Every line reaches the kernel as it is written.
+    void flush_() override {}
+
+private:
+    std::string Name(int n) const {
+        if (n == 0) return dir_ + "/" + fileName_;
+        const auto dot = fileName_.rfind('.');
+        const std::string stem = dot == std::string::npos ? fileName_ : fileName_.substr(0, dot);
+        const std::string ext = dot == std::string::npos ? "" : fileName_.substr(dot);
+        return dir_ + "/" + stem + "." + std::to_string(n) + ext;
+    }
+    void Turn() {
+        ::close(fd_);
+        fd_ = -1;
+        for (int n = keep_; n > 0; --n) ::rename(Name(n - 1).c_str(), Name(n).c_str());
+        try {
+            fd_ = OpenForAppend(Name(0));
+            size_ = 0;
+        } catch (const std::exception& e) {
+            GoQuiet(e.what());
+        }
+    }
+    // Said once on the standard error: the player's console is the one place left.
+    void GoQuiet(const std::string& why) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        std::fprintf(stderr, "the log file %s cannot be written (%s); the log goes on on the console only\n",
+                     Name(0).c_str(), why.c_str());
+    }
+
+    std::string dir_, fileName_;
+    size_t limit_;
+    int keep_;
+    bool rotate_;
+    int fd_ = -1;
+    size_t size_ = 0;
+};
 
 struct State {
     std::shared_ptr<spdlog::logger> logger;
@@ -57,17 +133,18 @@ void Error(std::string_view text) { Write(LogLevel::Error, text); }
 void SetConsoleLevel(LogLevel level) { S().console->set_level(ToSpd(level)); }
 void SetConsoleEnabled(bool on) { S().console->set_level(on ? spdlog::level::info : spdlog::level::off); }
 
-void OpenFile(const std::string& dir, const std::string& fileName) {
+void OpenFile(const std::string& dir, const std::string& fileName, bool rotate) {
     State& s = S();
     CloseFile();
     try {
         std::filesystem::create_directories(dir);
-        auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(dir + "/" + fileName, 1024 * 1024, 3);
+        auto file = std::make_shared<FileSink>(dir, fileName, 1024 * 1024, 3, rotate);
         file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] %l %v");
         s.file = file;
         s.logger->sinks().push_back(file);
     } catch (const std::exception& e) {
-        Warning(std::string("log file in ") + dir + " could not be opened: " + e.what());
+        Warning(std::string("the log file in ") + dir + " could not be opened (" + e.what() +
+                "); the log goes to the console only");
     }
 }
 

@@ -1,5 +1,8 @@
 // The engine log: three levels (ordinary, warning, error) on spdlog, to the console, to a rotating
 // file in the data directory, and to a capture that tests and automation scripts read.
+// The file never ends the game: one that cannot be opened (a pipe or a link in its place) is
+// named in a warning, and the first write that fails (a full disk) stops the file with one line on
+// the standard error; the console and the capture go on.
 #pragma once
 
 #include <string>
@@ -24,8 +27,9 @@ void Error(std::string_view text);
 void SetConsoleLevel(LogLevel level);
 void SetConsoleEnabled(bool on);
 // Starts the rotating log file `fileName` (the engine names it after the application) in dir,
-// replacing an earlier file sink.
-void OpenFile(const std::string& dir, const std::string& fileName);
+// replacing an earlier file sink. Without `rotate` the lines are only added, the files never
+// turned (a second game leaves that to the first).
+void OpenFile(const std::string& dir, const std::string& fileName, bool rotate = true);
 void CloseFile();
 
 // Every line logged since the last ClearCaptured, in order.

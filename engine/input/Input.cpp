@@ -4,6 +4,27 @@
 
 namespace engine {
 
+bool IsKeyName(std::string_view name) {
+    // Single letters are lower case; capitals come only from shifted text, never as keys.
+    if (name.size() == 1) return name[0] > ' ' && name[0] < 127 && !(name[0] >= 'A' && name[0] <= 'Z');
+    static const char* const kNamed[] = {
+        "space", "escape", "return", "enter", "tab", "backspace", "delete", "insert", "home", "end", "page up",
+        "page down", "left", "right", "up", "down", "left shift", "right shift", "left ctrl", "right ctrl",
+        "left alt", "right alt", "[.]", "[+]", "[-]", "[*]", "[/]"};
+    for (const char* known : kNamed)
+        if (name == known) return true;
+    if (name.size() == 3 && name[0] == '[' && name[2] == ']') return name[1] >= '0' && name[1] <= '9';
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f') {
+        int n = 0;
+        for (char c : name.substr(1)) {
+            if (c < '0' || c > '9') return false;
+            n = n * 10 + (c - '0');
+        }
+        return n >= 1 && n <= 12 && name[1] != '0';
+    }
+    return false;
+}
+
 void Input::BeginFrame() {
     down_ = {};
     up_ = {};

@@ -25,6 +25,13 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// Whether a key of that name exists: the names of InputEvent::key ("a" ... "z", "0" ... "9",
+// "space", "escape", "return", "enter", "tab", "backspace", "delete", "insert", "home", "end",
+// "page up", "page down", the arrows "left" "right" "up" "down", "left shift" ... "right alt",
+// "f1" ... "f12", the keypad's "[0]" ... "[9]" "[.]" "[+]" "[-]" "[*]" "[/]", and any other
+// printable character, one at a time).
+bool IsKeyName(std::string_view name);
+
 struct InputEvent {
     enum class Kind { MouseMove, MouseDown, MouseUp, Wheel, KeyDown, KeyUp, TouchDown, TouchMove, TouchUp };
     Kind kind = Kind::MouseMove;

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SafeFile.h"
 
 namespace engine {
 
@@ -39,15 +39,15 @@ const std::string& Platform::dataDir() const {
 
 const std::string& Platform::deviceUniqueIdentifier() const {
     if (!deviceId_.empty()) return deviceId_;
-    std::string file = dataDir() + "/device-id";
-    {
-        std::ifstream in(file);
-        std::string id;
-        if (in && std::getline(in, id) && id.size() == 32 &&
-            id.find_first_not_of("0123456789abcdef") == std::string::npos) {
+    const std::string file = dataDir() + "/device-id";
+    try {
+        const std::string id = ReadWholeFile(file).value_or("").substr(0, 32);
+        if (id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos) {
             deviceId_ = id;
             return deviceId_;
         }
+    } catch (const std::exception& e) {
+        log::Warning(std::string("the device identifier cannot be read: ") + e.what() + "; a new one is made");
     }
     std::random_device rd;
     std::mt19937_64 rng((uint64_t(rd()) << 32) ^ rd());
@@ -55,15 +55,24 @@ const std::string& Platform::deviceUniqueIdentifier() const {
     static const char* hex = "0123456789abcdef";
     for (int i = 0; i < 32; ++i) ss << hex[rng() & 15];
     deviceId_ = ss.str();
-    std::ofstream out(file, std::ios::trunc);
-    out << deviceId_ << "\n";
-    if (!out) log::Warning("the device identifier could not be kept in " + file);
+    // A second game on the folder (which never writes) keeps its identifier in memory only.
+    if (!ownsDataDir()) return deviceId_;
+    try {
+        ReplaceFileAtomically(file, deviceId_ + "\n");
+    } catch (const std::exception& e) {
+        log::Warning(std::string("the device identifier could not be kept: ") + e.what());
+    }
     return deviceId_;
 }
 
 void Platform::TellPlayer(const std::string& text) {
     log::Info("for the player: " + text);
     if (noticeHandler_) noticeHandler_(text);
+}
+
+const FolderLock& Platform::LockDataDir(const std::string& lockFileName) {
+    dataDirLock_.Take(dataDir() + "/" + lockFileName);
+    return dataDirLock_;
 }
 
 void Platform::PlayMediumImpact() {

@@ -10,6 +10,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/platform/FolderLock.h"
+
 namespace engine {
 
 struct Rect {
@@ -55,6 +57,13 @@ public:
     const std::string& dataDir() const;
     // Made once per data directory and kept there ("device-id").
     const std::string& deviceUniqueIdentifier() const;
+    // One game per data directory: takes the lock on the file of that name in it (see FolderLock;
+    // the engine does when its configuration asks). Held, taken by another game, or unavailable.
+    const FolderLock& LockDataDir(const std::string& lockFileName);
+    const FolderLock& dataDirLock() const { return dataDirLock_; }
+    // The data directory is this game's to write: its lock is held, or there is no lock to be had
+    // (then two games are not told apart, but never share a temporary file).
+    bool ownsDataDir() const { return dataDirLock_.state() != FolderLock::State::TakenByAnother; }
 
     // Haptics: switched on by the game at start-up; a medium impact is one short buzz.
     bool hapticsEnabled() const { return haptics_; }
@@ -94,6 +103,7 @@ private:
     std::string dataDir_;
     mutable bool dataDirMade_ = false;
     mutable std::string deviceId_;
+    FolderLock dataDirLock_;
     bool haptics_ = false;
     int impacts_ = 0;
     std::function<void()> hapticHandler_;

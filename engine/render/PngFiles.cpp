@@ -11,8 +11,9 @@ namespace engine {
 
 namespace {
 constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// Far above any picture of the game; a corrupt header must not make us allocate gigabytes.
-constexpr int kMaxSide = 16384;
+// Far above any picture of the game (640 x 640 at most); a corrupt header must not make us
+// allocate gigabytes: 4096 x 4096 decodes to 64 MiB.
+constexpr int kMaxSide = 4096;
 }  // namespace
 
 std::shared_ptr<Texture> LoadPngTexture(const std::string& file) {

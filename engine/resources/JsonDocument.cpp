@@ -1,7 +1,9 @@
 #include "engine/resources/JsonDocument.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "engine/resources/Resources.h"
 
@@ -62,14 +64,51 @@ size_t TooDeepAt(const std::string& text) {
 class Builder : public nlohmann::detail::json_sax_dom_parser<json> {
 public:
     using Base = nlohmann::detail::json_sax_dom_parser<json>;
-    explicit Builder(json& root) : Base(root, false) {}
+    Builder(json& root, const JsonReading& reading) : Base(root, false), reading_(reading) {}
 
+    bool null() { return Item(), Base::null(); }
+    bool boolean(bool v) { return Item(), Base::boolean(v); }
+    bool number_integer(json::number_integer_t v) { return Item(), Base::number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return Item(), Base::number_unsigned(v); }
+    bool string(json::string_t& v) { return Item(), Base::string(v); }
     bool number_float(json::number_float_t value, const json::string_t& text) {
-        if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max())) {
+        Item();
+        if (reading_.floatsWithinFloatRange &&
+            (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max()))) {
             badNumber = text;
             return false;
         }
         return Base::number_float(value, text);
+    }
+    // Where members are watched for repeats: the path of each open array and object, and the
+    // names seen in each object.
+    bool start_object(std::size_t n) {
+        if (reading_.repeatedMembers) open_.push_back({Here(), {}, false, 0});
+        return Base::start_object(n);
+    }
+    bool end_object() {
+        if (reading_.repeatedMembers) Close();
+        return Base::end_object();
+    }
+    bool start_array(std::size_t n) {
+        if (reading_.repeatedMembers) open_.push_back({Here(), {}, true, 0});
+        return Base::start_array(n);
+    }
+    bool end_array() {
+        if (reading_.repeatedMembers) Close();
+        return Base::end_array();
+    }
+    bool key(json::string_t& name) {
+        if (reading_.repeatedMembers && !open_.empty()) {
+            Open& o = open_.back();
+            if (!o.names.insert(name).second) {
+                const std::string where = o.path.empty() ? name : o.path + "." + name;
+                auto& list = *reading_.repeatedMembers;
+                if (std::find(list.begin(), list.end(), where) == list.end()) list.push_back(where);
+            }
+            o.lastKey = name;
+        }
+        return Base::key(name);
     }
     template <class Exception>
     bool parse_error(std::size_t position, const std::string&, const Exception& ex) {
@@ -81,16 +120,42 @@ public:
     std::string badNumber;
     size_t errorAt = 0;
     std::string error;
+
+private:
+    struct Open {
+        std::string path;
+        std::set<std::string> names;
+        bool isArray;
+        size_t items;
+        std::string lastKey;
+    };
+    // The path of the value about to start, in the form "StageList[2]".
+    std::string Here() {
+        if (open_.empty()) return "";
+        Open& o = open_.back();
+        if (o.isArray) return o.path + "[" + std::to_string(o.items++) + "]";
+        return o.path.empty() ? o.lastKey : o.path + "." + o.lastKey;
+    }
+    // A plain value takes its place in the array it is in.
+    void Item() {
+        if (reading_.repeatedMembers && !open_.empty() && open_.back().isArray) ++open_.back().items;
+    }
+    void Close() {
+        if (!open_.empty()) open_.pop_back();
+    }
+
+    const JsonReading& reading_;
+    std::vector<Open> open_;
 };
 
 }  // namespace
 
-json ParseJsonDocument(const std::string& text, const std::string& file) {
+json ParseJsonDocument(const std::string& text, const std::string& file, const JsonReading& reading) {
     if (const size_t at = TooDeepAt(text); at != std::string::npos)
         throw ResourceError(file + ": " + Position(text, at + 1) + ": arrays and objects nest deeper than " +
                             std::to_string(kMaxJsonDepth) + " levels");
     json root;
-    Builder builder(root);
+    Builder builder(root, reading);
     bool ok = false;
     try {
         ok = json::sax_parse(text, &builder);

@@ -141,4 +141,15 @@ std::string Resources::ReadFile(const std::string& file) {
     return ss.str();
 }
 
+void Resources::NoteFault(const std::string& what) {
+    for (FaultWatch* watch : watches_) watch->faults_.push_back(what);
+}
+
+Resources::FaultWatch::FaultWatch(Resources& resources) : resources_(resources) { resources_.watches_.push_back(this); }
+
+Resources::FaultWatch::~FaultWatch() {
+    auto& watches = resources_.watches_;
+    watches.erase(std::remove(watches.begin(), watches.end(), this), watches.end());
+}
+
 }  // namespace engine

@@ -80,6 +80,24 @@ public:
     // Reads a whole file; throws ResourceError naming it when it cannot be read.
     static std::string ReadFile(const std::string& file);
 
+    // Faults a load got past (a document's field left empty because its picture, sound or
+    // document cannot be read or is missing): logged by the loader, and noted here for every
+    // FaultWatch alive, so that a check of shipped content can refuse what play would put up with.
+    void NoteFault(const std::string& what);
+    class FaultWatch {
+    public:
+        explicit FaultWatch(Resources& resources);
+        ~FaultWatch();
+        FaultWatch(const FaultWatch&) = delete;
+        FaultWatch& operator=(const FaultWatch&) = delete;
+        const std::vector<std::string>& faults() const { return faults_; }
+
+    private:
+        friend class Resources;
+        Resources& resources_;
+        std::vector<std::string> faults_;
+    };
+
 private:
     struct Key {
         std::string path;
@@ -99,6 +117,7 @@ private:
     std::unordered_map<std::type_index, BuiltinMaker> builtins_;
     std::unordered_map<Key, std::shared_ptr<Resource>, KeyHash> cache_;
     std::vector<Key> loading_;  // guards against documents that include themselves
+    std::vector<FaultWatch*> watches_;
 };
 
 }  // namespace engine

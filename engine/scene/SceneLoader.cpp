@@ -148,15 +148,17 @@ public:
         std::string path = j->get<std::string>();
         // A picture, a sound or another document that cannot be read is as good as missing: the
         // object is built without it, which is all the game can do.
+        std::string fault;
         try {
             v = doc_.engine.resources().Load(path, type);
+            if (!v) fault = Where(name) + ": there is no resource \"" + path + "\"";
         } catch (const ResourceError& e) {
-            log::Error(Where(name) + ": the resource \"" + path + "\" cannot be read (" + e.what() +
-                       "); the field stays empty");
+            fault = Where(name) + ": the resource \"" + path + "\" cannot be read (" + e.what() + ")";
             v.reset();
-            return;
         }
-        if (!v) log::Error(Where(name) + ": there is no resource \"" + path + "\"; the field stays empty");
+        if (fault.empty()) return;
+        log::Error(fault + "; the field stays empty");
+        doc_.engine.resources().NoteFault(fault);
     }
     void List(const char* name, ListAdapter& list) override {
         const json* j = Member(name);

@@ -87,7 +87,10 @@ bool SceneManager::Replace(const std::string& name, const ParsedScene& parsed) {
     return true;
 }
 
+bool SceneManager::Exists(const std::string& name) const { return !SceneFile(engine_, name).empty(); }
+
 void SceneManager::Failed(const std::string& name, const std::string& error, bool logIt) {
+    lastFailure_ = error;
     if (logIt) log::Error("scene '" + name + "' " + error);
     auto listeners = failListeners_;
     for (auto& l : listeners) {

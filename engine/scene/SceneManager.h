@@ -51,6 +51,10 @@ public:
     void LoadScene(const std::string& name);
     // Loads at once, outside the frame loop (start-up, tests). Returns false (logged) on failure.
     bool LoadSceneNow(const std::string& name);
+    // Whether a document for the scene exists (it may still fail to load).
+    bool Exists(const std::string& name) const;
+    // What was wrong with the last scene that failed to load ("cannot be loaded: ..."), or empty.
+    const std::string& lastFailure() const { return lastFailure_; }
     // Starts a background load; absent (and an error logged) when the scene does not exist.
     std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& name);
 
@@ -71,6 +75,7 @@ private:
     std::unique_ptr<Scene> persistent_;
     Scene* active_ = nullptr;
     std::string requested_;
+    std::string lastFailure_;
     std::vector<std::shared_ptr<AsyncLoad>> async_;
     struct Listener { Ref<Object> owner; bool hasOwner; std::function<void(Scene&)> fn; };
     std::vector<Listener> listeners_;

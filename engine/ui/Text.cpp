@@ -1,14 +1,17 @@
 #include "engine/ui/Text.h"
 
+#include "engine/core/Engine.h"
 #include "engine/ui/EnumField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIDraw.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
 void Text::VisitFields(FieldVisitor& f) {
     Graphic::VisitFields(f);
     f.String("text", text_);
+    f.String("key", key_);
     f.Float("fontSize", fontSize);
     detail::EnumByName(f, "alignment", alignment, detail::kTextAlignNames);
     f.Bool("bold", bold);
@@ -16,8 +19,15 @@ void Text::VisitFields(FieldVisitor& f) {
     f.Colour("outline", outline);
 }
 
+void Text::Resolve() const {
+    if (resolved_ || key_.empty()) return;
+    resolved_ = true;
+    if (const auto& source = engine().ui().textSource()) text_ = source(key_);
+}
+
 void Text::Populate(UIDrawContext& ctx) {
     RectTransform* rt = rectTransform();
+    Resolve();
     if (!rt || text_.empty()) return;
     UIText item;
     item.text = text_;

@@ -18,17 +18,30 @@ public:
     bool wrap = true;
     Color outline{0, 0, 0, 0};  // alpha 0: none
 
-    // Document fields: Graphic's, "text", "fontSize", "alignment" ("UpperLeft" ... "LowerRight"),
-    // "bold", "wrap", "outline".
+    // Document fields: Graphic's, "text", "key", "fontSize", "alignment" ("UpperLeft" ...
+    // "LowerRight"), "bold", "wrap", "outline". A "key" names the text in the texts the game gives
+    // the user-interface system (UISystem::SetTextSource): the text is looked up when it is
+    // first read or drawn, unless code has set one by then.
     void VisitFields(FieldVisitor& f) override;
 
-    const std::string& text() const { return text_; }
-    void SetText(std::string t) { text_ = std::move(t); }
+    const std::string& text() const {
+        Resolve();
+        return text_;
+    }
+    void SetText(std::string t) {
+        text_ = std::move(t);
+        resolved_ = true;
+    }
+    const std::string& key() const { return key_; }
 
     void Populate(UIDrawContext& ctx) override;
 
 private:
-    std::string text_;
+    void Resolve() const;
+
+    mutable std::string text_;
+    mutable bool resolved_ = false;
+    std::string key_;
 };
 
 }  // namespace engine

@@ -27,7 +27,9 @@
 // AppendOverlayItems for a screen pass of its own.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -72,6 +74,11 @@ public:
 
     // Canvas trees walked by the layout pass so far (a figure for tests and measurements).
     uint64_t layoutSyncs() const { return layoutSyncs_; }
+    // Where texts named by a key come from (the game's text table); none by default, and then a
+    // Text keeps the text its document gives.
+    using TextSource = std::function<std::string(const std::string& key)>;
+    void SetTextSource(TextSource source) { textSource_ = std::move(source); }
+    const TextSource& textSource() const { return textSource_; }
     // Layout groups, size fitters and scroll views count themselves in while live: with none,
     // the layout pass has no widget to look for.
     void NoteLayoutComponent(bool live) { liveLayoutComponents_ += live ? 1 : -1; }
@@ -84,6 +91,7 @@ private:
     bool syncedOnce_ = false;
     uint64_t layoutSyncs_ = 0;
     int liveLayoutComponents_ = 0;
+    TextSource textSource_;
 };
 
 // Registers the user-interface resource loaders (SkeletonData); called by Engine's constructor.

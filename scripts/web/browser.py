@@ -298,7 +298,7 @@ def page_checks(site, base, shot_dir):
         paint = browser.eval("(performance.getEntriesByName('first-contentful-paint')[0] || {}).startTime")
         label = browser.eval("document.getElementById('label').textContent")
         shown = browser.eval("!document.getElementById('loader').hidden")
-        shot(browser, "31-browser-loading.png")
+        shot(browser, "36-browser-loading.png")
         print(f"browser: loader: first picture at {paint:.0f} ms over the slow network, then \"{label}\"" if paint
               else "browser: loader: no first paint was reported", flush=True)
         if not shown or not label.startswith("加载中…"):
@@ -316,7 +316,7 @@ def page_checks(site, base, shot_dir):
     # Starts that fail: said on the page in the game's look, not a black page.
     browser, profile = fresh_browser()
     try:
-        for query, name in (("seed=abc", "32-browser-cannot-start.png"), ("script=nonexistent", None)):
+        for query, name in (("seed=abc", "37-browser-cannot-start.png"), ("script=nonexistent", None)):
             browser.send("Page.navigate", url=f"{base}/?{query}")
             if not wait_until(browser, "window.stampshop && stampshop.ended", 60):
                 problems.append(f"?{query}: the run did not end")
@@ -362,7 +362,7 @@ def page_checks(site, base, shot_dir):
         browser.send("Page.navigate", url=f"{base}/?script=web_smoke.script&seed=1")
         if wait_until(browser, "window.stampshop && stampshop.notices.length > 0", 60):
             browser.idle(1.0)  # slid in
-            shot(browser, "33-browser-damaged-record.png")
+            shot(browser, "38-browser-damaged-record.png")
         wait_until(browser, "stampshop.ended", 60)
         notices = browser.eval("stampshop.notices")
         kept = browser.eval("FS.readdir('/data').filter(n => n.indexOf('player.dt.damaged-') === 0).length")
@@ -376,8 +376,9 @@ def page_checks(site, base, shot_dir):
     return problems
 
 
-def phone_figures(base, runs):
-    """The workshop with GO held on a phone's screen against the bare WebGL 2 page, RUNS times."""
+def phone_figures(base, runs, shot_dir=None):
+    """The workshop with GO held on a phone's screen against the bare WebGL 2 page, RUNS times
+    (with SHOT_DIR: the page as the phone shows it at the end of the first, 39-browser-phone.png)."""
     browser, profile = fresh_browser(window="393x851", ratio=2.75, mobile=True)
     refs, games, ratios, wasm = [], [], [], []
     try:
@@ -388,6 +389,9 @@ def phone_figures(base, runs):
             ref = browser.eval("JSON.stringify(window.reference)")
             ref = json.loads(ref)
             state, _, _, _ = play(browser, base, "web_workshop_figures.script", None, 180)
+            if shot_dir and n == 1:
+                os.makedirs(shot_dir, exist_ok=True)
+                browser.screenshot(os.path.join(shot_dir, "39-browser-phone.png"))
             game = state.get("rates", {}).get("workshop")
             if not game or state["s"] != 0:
                 raise SystemExit(f"browser.py: the workshop run ended with status {state['s']} and no figure")
@@ -423,7 +427,7 @@ def main():
     if args.page_checks or args.phone_figures:
         try:
             if args.phone_figures:
-                phone_figures(base, args.phone_figures)
+                phone_figures(base, args.phone_figures, args.shot_dir)
                 return 0
             problems = page_checks(site, base, args.shot_dir)
         finally:

@@ -58,5 +58,5 @@ fi
 /usr/bin/python3 "$ROOT/scripts/web/appchecks.py" "$SITE" --shot-dir "$WEB/shots"
 PHONE_RUNS="${PHONE_RUNS:-3}"
 if [ "$PHONE_RUNS" -gt 0 ]; then
-  /usr/bin/python3 "$ROOT/scripts/web/browser.py" "$SITE" --phone-figures "$PHONE_RUNS"
+  /usr/bin/python3 "$ROOT/scripts/web/browser.py" "$SITE" --phone-figures "$PHONE_RUNS" --shot-dir "$WEB/shots"
 fi

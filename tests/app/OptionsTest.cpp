@@ -1,5 +1,5 @@
-// The stampshop command line: every option reaches its field; bad values end the run with the
-// parser's message and status.
+// The stampshop command line: every option reaches its field; bad values end the run with a
+// message naming the option, and status 1 (the README's list of statuses is the whole list).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -70,12 +70,15 @@ struct WindowCase {
 
 class WindowOption : public ::testing::TestWithParam<WindowCase> {};
 
-TEST_P(WindowOption, IsTwoToFiveDigitsEachSide) {
+TEST_P(WindowOption, IsTwoToFiveDigitsEachSideOfTenToSixteenThousandPixels) {
     const WindowCase& c = GetParam();
     Parsed p = Parse({"--window", c.text});
     if (c.width == 0) {
         EXPECT_EQ(p.exit, 1);
-        EXPECT_EQ(p.err, std::string("--window: expected WxH, for example 540x960, not \"") + c.text + "\"\n");
+        EXPECT_NE(p.err.find(std::string("--window: expected WxH, for example 540x960, each side 10 to 16384 pixels, not \"") +
+                             c.text + "\""),
+                  std::string::npos)
+            << p.err;
         EXPECT_EQ(p.options.windowWidth, 540);
         EXPECT_EQ(p.options.windowHeight, 960);
         return;
@@ -87,35 +90,48 @@ TEST_P(WindowOption, IsTwoToFiveDigitsEachSide) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowOption,
                          ::testing::Values(WindowCase{"54x96", 54, 96}, WindowCase{"00540x00960", 540, 960},
-                                           WindowCase{"99999x10", 99999, 10}, WindowCase{"5x9", 0, 0},
+                                           WindowCase{"16384x10", 16384, 10}, WindowCase{"5x9", 0, 0},
+                                           WindowCase{"00x00", 0, 0}, WindowCase{"09x960", 0, 0},
+                                           WindowCase{"16385x960", 0, 0}, WindowCase{"99999x10", 0, 0},
                                            WindowCase{"540x9", 0, 0}, WindowCase{"123456x100", 0, 0},
                                            WindowCase{"540X960", 0, 0}, WindowCase{"540x960x1", 0, 0},
                                            WindowCase{"-54x96", 0, 0}, WindowCase{"x", 0, 0}));
 
 struct BadCase {
     std::vector<std::string> args;
-    int exit;
     const char* says;
 };
 
 class BadOption : public ::testing::TestWithParam<BadCase> {};
 
-TEST_P(BadOption, EndsTheRunWithTheParsersMessage) {
+TEST_P(BadOption, EndsTheRunWithStatusOneAndAMessageNamingTheOption) {
     const BadCase& c = GetParam();
     Parsed p = Parse(c.args);
-    EXPECT_EQ(p.exit, c.exit);
+    EXPECT_EQ(p.exit, 1);
     EXPECT_NE(p.err.find(c.says), std::string::npos) << p.err;
+    EXPECT_FALSE(p.options.frames || p.options.seconds || p.options.seed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadOption,
-    ::testing::Values(BadCase{{"--log-level", "debug"}, 105, "--log-level: debug not in {info,warning,error}"},
-                      BadCase{{"--frames", "-1"}, 105, "--frames: Value -1 not in range 0.000000 to "},
-                      BadCase{{"--seconds", "inf"}, 105, "--seconds: Value inf not in range"},
-                      BadCase{{"--frames", "1.5"}, 104, "Could not convert: --frames = 1.5"},
-                      BadCase{{"--seed", "abc"}, 104, "Could not convert: --seed = abc"},
-                      BadCase{{"--scene"}, 114, "--scene: 1 required TEXT missing"},
-                      BadCase{{"--script", "a", "--script", "b"}, 114, "--script: At Most 1 required but received 2"},
-                      BadCase{{"--bogus"}, 109, "The following argument was not expected: --bogus"}));
+    ::testing::Values(BadCase{{"--log-level", "debug"}, "--log-level: debug not in {info,warning,error}"},
+                      BadCase{{"--frames", "-1"}, "--frames: expected a whole number of frames from 0 to 1000000000"},
+                      BadCase{{"--frames", "99999999999999999999"}, "not \"99999999999999999999\""},
+                      BadCase{{"--frames", "1000000001"}, "--frames: expected a whole number"},
+                      BadCase{{"--frames", "1.5"}, "--frames: expected a whole number"},
+                      BadCase{{"--frames", "0x10"}, "--frames: expected a whole number"},
+                      BadCase{{"--seconds", "inf"}, "--seconds: expected a number of seconds from 0 to 1000000000"},
+                      BadCase{{"--seconds", "nan"}, "--seconds: expected a number of seconds from 0 to 1000000000, not \"nan\""},
+                      BadCase{{"--seconds", "-0.5"}, "--seconds: expected a number of seconds"},
+                      BadCase{{"--seconds", "1e400"}, "--seconds: expected a number of seconds"},
+                      BadCase{{"--seconds", "0x10"}, "--seconds: expected a number of seconds"},
+                      BadCase{{"--seed", "abc"}, "--seed: expected a whole number of 0 or more, not \"abc\""},
+                      BadCase{{"--seed", "-1"}, "--seed: expected a whole number of 0 or more"},
+                      BadCase{{"--data-dir", ""}, "--data-dir: the data folder is empty"},
+                      BadCase{{"--data-dir=", "--headless"}, "--data-dir: the data folder is empty"},
+                      BadCase{{"--scene=", "--headless"}, "--scene: nothing follows the \"=\""},
+                      BadCase{{"--scene"}, "--scene: 1 required TEXT missing"},
+                      BadCase{{"--script", "a", "--script", "b"}, "--script: At Most 1 required but received 2"},
+                      BadCase{{"--bogus"}, "The following argument was not expected: --bogus"}));
 
 }  // namespace

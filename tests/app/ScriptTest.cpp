@@ -5,6 +5,7 @@
 
 #include "app/Script.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "support/EngineFixture.h"
 
@@ -59,7 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"repeat 1\nend\nend\n", 3, "\"end\" closes no repeat or until-active"},
         ParseCase{"repeat -1\nend\n", 1, "\"-1\" is not a count of rounds"},
         ParseCase{"repeat 2x\nend\n", 1, "\"2x\" is not a count of rounds"},
-        ParseCase{"until-active P soon\nend\n", 1, "\"soon\" is not a duration like 60s"}));
+        ParseCase{"until-active P soon\nend\n", 1, "\"soon\" is not a duration like 60s"},
+        ParseCase{"wait 1f\nkey down nosuchkey\n", 2, "\"nosuchkey\" is no key"},
+        ParseCase{"key up F1\n", 1, "\"F1\" is no key"},
+        ParseCase{"key up f13\n", 1, "\"f13\" is no key"},
+        ParseCase{"key down \"\"\n", 1, "\"\" is no key"},
+        ParseCase{"key down f1\nkey up f12\nkey down \"page up\"\nkey down [5]\nkey down w\nkey up left\n", 0, ""},
+        // An editor's byte-order mark before the first command, and only there.
+        ParseCase{"\xEF\xBB\xBFwait 1f\n", 0, ""},
+        ParseCase{"wait 1f\n\xEF\xBB\xBFwait 1f\n", 2, "unknown command"}));
 
 TEST(ScriptParseResult, EachLineBecomesItsCommandWithItsLine) {
     auto c = ParseScript("# tour\n\nhold Canvas/A 2.5s\n  key up escape\nexpect-inactive Panel\nwait-log \"a b\" 30f\n");
@@ -251,6 +260,20 @@ TEST_F(ScriptRun, RepeatRunsItsLinesThatManyTimesNestedOrNot) {
     for (const auto& s : probe.seen) downs += s.rfind("space down", 0) == 0;
     EXPECT_EQ(downs, 6u);
     EXPECT_EQ(host_.dumps, (std::vector<std::string>{"d.json", "d.json", "d.json", "last.json"}));
+}
+
+// Rounds of nothing but instant commands: each still costs a frame, so the run's frame limit
+// ends them (before this, nested rounds of logs grew the log within one frame for ever).
+TEST_F(ScriptRun, ARepeatRoundAlwaysCostsAFrame) {
+    engine::log::ClearCaptured();
+    EXPECT_EQ(Run("repeat 100000\n  repeat 100000\n    log \"round\"\n  end\nend\n", 30), 30);
+    EXPECT_FALSE(runner_->failed()) << runner_->failure();
+    const size_t rounds = engine::log::Matching("script: round").size();
+    EXPECT_GE(rounds, 29u);
+    EXPECT_LE(rounds, 31u);
+
+    // A round that waits already pays its frames and is not made longer.
+    EXPECT_EQ(Run("repeat 3\n  wait 2f\nend\n"), 6);
 }
 
 TEST_F(ScriptRun, UntilActiveRunsRoundsTillTheObjectIsActiveAndTimesOutOtherwise) {

@@ -22,6 +22,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/SkeletonData.h"
+#include "screens/MainEntry.h"
 #include "support/GameFixture.h"
 #include "support/EngineFixture.h"
 #include "workshop/DebugCamera.h"
@@ -83,6 +84,15 @@ TEST_F(AssetReferences, EveryTemplateLoadsWithWhatItNames) {
         if (fs::exists(kAssets / (std::string(root) + ".json"))) templates.push_back(root);
     ASSERT_FALSE(templates.empty());
     for (const auto& path : templates) EXPECT_EQ(Check<engine::Template>(path), "") << path;
+}
+
+// Start-up checks the layout of every window it knows before the first screen: a window added
+// under UI/Windows must be on its list, or a broken layout of it would only show when it opens.
+TEST_F(AssetReferences, StartUpChecksTheLayoutOfEveryWindowThereIs) {
+    std::vector<std::string> listed;
+    for (const std::string& name : Quillon::MainEntry::GameWindows()) listed.push_back("UI/Windows/" + name);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, PathsUnder("UI/Windows", ".json"));
 }
 
 TEST_F(AssetReferences, EveryMaterialAndAnimationLoadsWithWhatItNames) {

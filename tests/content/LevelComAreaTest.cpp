@@ -1,6 +1,7 @@
 // The lobby's level-complete area and the workshop's drag controls as the shipped scene wires them:
 // the box opens, takes the pieces and shuts by its "State", in view between the window's stars and
-// its unlock progress; the drag controls move an offcut on the bench, never the board in play.
+// its unlock progress, with every prop of the set wholly in view; the drag controls move an offcut
+// on the bench, never the board in play.
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -153,6 +154,23 @@ TEST_F(LevelComArea, FramesTheOpenBoxBetweenTheStarsAndTheUnlockProgress) {
     EXPECT_GT(bhi.y - fhi.y, 0.08f) << "the camera does not look into the box";
     EXPECT_GT(flo.x, 0.15f);
     EXPECT_LT(fhi.x, 0.85f);
+}
+
+// What dresses the set stands wholly in the camera's frame: a prop cut by the picture's edge
+// reads as a stray block, not as something on the table.
+TEST_F(LevelComArea, EveryPropOnTheTableAndTheWallIsWhollyInView) {
+    ASSERT_TRUE(loaded_);
+    const engine::Camera& cam = *RTCamera::Get(RTCameraType::LevelCom).Camera;
+    const char* const props[] = {"PackingTable/TapeRoll", "PackingTable/Blank0", "PackingTable/Blank1",
+                                 "PackingTable/Blank2", "PictureFrame0", "PictureFrame1"};
+    for (const char* prop : props) {
+        SCOPED_TRACE(prop);
+        auto [lo, hi] = ViewBox(cam, BoundsOf(Obj(std::string("LevelComArea/") + prop)));
+        EXPECT_GT(lo.x, 0.0f);
+        EXPECT_LT(hi.x, 1.0f);
+        EXPECT_GT(lo.y, 0.0f);
+        EXPECT_LT(hi.y, 1.0f);
+    }
 }
 
 TEST_F(LevelComArea, DragControlsMoveAnOffcutOnTheBenchNotABoard) {

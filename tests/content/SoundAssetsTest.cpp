@@ -44,8 +44,9 @@ TEST_F(SoundAssets, EveryClipLoadsAndIsAudibleShortAndClickFree) {
         auto clip = e().resources().Load<AudioClip>("Sounds/" + name);
         ASSERT_TRUE(clip);
         EXPECT_EQ(clip->channels(), 1);
+        const bool music = name.size() > 9 && name.compare(name.size() - 9, 9, "MusicLoop") == 0;
         EXPECT_GE(clip->length(), 0.05);
-        EXPECT_LE(clip->length(), 6.0);
+        EXPECT_LE(clip->length(), music ? 9.0 : 6.0);  // a tune takes four bars
         EXPECT_GT(clip->Peak(), 0.3f);
         EXPECT_LT(clip->Peak(), 0.99f);  // headroom: never clipped
         EXPECT_GT(clip->Rms(), 0.01f);
@@ -65,7 +66,8 @@ TEST_F(SoundAssets, EveryClipLoadsAndIsAudibleShortAndClickFree) {
         }
     }
     EXPECT_GE(files, int(Expected().size()));
-    EXPECT_LT(bytes, 2u * 1024u * 1024u);
+    // The browser download packs them smaller (8-bit); its own check keeps the whole page small.
+    EXPECT_LT(bytes, 5u * 512u * 1024u);
 }
 
 }  // namespace

@@ -708,7 +708,8 @@ TEST_F(WorkshopPlay, ACarefulPlayerPunchesEveryBoardAndAHeedlessOneHitsTheHand) 
     Quillon::Core::UserManager::Instance().Owner().Level = 1;
     ASSERT_NE(TableManager::Instance().GetPStageByKey(1), nullptr);
     ASSERT_EQ(TableManager::Instance().GetPStageByKey(1)->cube_num, "1,1");
-    const int star = TableManager::Instance().GetPCubeByKey(1)->star_count;
+    const std::string thresholds = TableManager::Instance().GetPStageByKey(1)->star_count;
+    const int third = std::stoi(thresholds.substr(thresholds.rfind(',') + 1));
 
     struct Case {
         const char* player;
@@ -725,8 +726,7 @@ TEST_F(WorkshopPlay, ACarefulPlayerPunchesEveryBoardAndAHeedlessOneHitsTheHand) 
             EXPECT_GE(r.bloods, 2) << "the press comes down on the hand at the end of each board";
         } else {
             EXPECT_EQ(r.bloods, 0);
-            EXPECT_GE(r.punches, int(std::lround(0.8 * 2 * star)))
-                << "a careful player earns the third star a drawn level of these boards asks (four fifths of their star values)";
+            EXPECT_GE(r.punches, third) << "a careful player earns level 1's third star (" << thresholds << ")";
             EXPECT_LE(r.punches, 2 * 11);
         }
         EXPECT_GE(r.pieces, r.punches) << "every punch drops a piece into the bin";

@@ -11,6 +11,7 @@
 
 #include "core/Const.h"
 #include "core/Util.h"
+#include "data/CubeDraw.h"
 #include "data/TableManager.h"
 #include "data/TableResources.h"
 #include "support/EngineFixture.h"
@@ -58,7 +59,8 @@ TEST_F(ShippedTables, EverySettingTheGameReadsIsThereOnceAndParses) {
         Const::KEY_CUBE_TIME, Const::KEY_ADD_COUNT_TIME, Const::KEY_PACKING_TIMES, Const::KEY_PACKING_ANIM,
         Const::KEY_ADDCOUNTTIME_ANIM, Const::KEY_HINDER_ANIM_TIME_ANIM, Const::KEY_MIN_CUBE_COUNT,
         Const::KEY_MAX_CUBE_COUNT, Const::KEY_RANDOM_PUNCH_LOCK, Const::KEY_LOCK_PUNCH_LEVELTIMES,
-        Const::KEY_STAR_COUNT, Const::KEY_NO_OPERATION_TIME, Const::KEY_FPS, Const::KEY_MOVE_STAGE};
+        Const::KEY_STAR_COUNT, Const::KEY_NO_OPERATION_TIME, Const::KEY_FPS, Const::KEY_MOVE_STAGE,
+        Const::KEY_CUBE_BANDS};
     for (const auto& row : *tables().GetPConfigData()) EXPECT_TRUE(known.count(row->key)) << row->key;
     for (const char* seconds : {Const::KEY_CUBE_TIME, Const::KEY_PACKING_ANIM, Const::KEY_ADDCOUNTTIME_ANIM,
                                 Const::KEY_HINDER_ANIM_TIME_ANIM})
@@ -158,6 +160,48 @@ TEST_F(ShippedTables, PressLevelsOneToEightAndBoardKindsWithTheRewardBoard) {
         EXPECT_GT(c->change_cube_time, 0.0f);
         EXPECT_GT(c->left_hand_move_time, 0.0f);
     }
+}
+
+TEST_F(ShippedTables, DrawnLevelsComeInBandsSoThatLevels10_20And30DrawDifferentBoards) {
+    const auto& stages = *tables().GetPStageData();
+    const std::vector<Quillon::Core::CubeBand> bands = Quillon::Core::LoadedCubeBands();
+    ASSERT_GE(bands.size(), 3u) << "the bands read (a fault is logged)";
+    EXPECT_EQ(bands.front().firstLevel, static_cast<int>(stages.size()) + 1) << "the first band follows the last stage row";
+    // The kinds a level can bring: a stage row's list, or the kinds its band weighs.
+    auto kinds = [&](int level) {
+        std::set<int> out;
+        if (const PStage* row = tables().GetPStageByKey(level)) {
+            for (int id : Numbers(row->cube_num)) out.insert(id);
+            return out;
+        }
+        const Quillon::Core::CubeBand* band = Quillon::Core::FindCubeBand(bands, level);
+        EXPECT_NE(band, nullptr) << "level " << level;
+        if (!band) return out;
+        const auto& cubes = *tables().GetPCubeData();
+        for (size_t i = 0; i < cubes.size(); ++i)
+            if (band->weights[i] > 0) out.insert(cubes[i]->id);
+        return out;
+    };
+    const std::set<int> k10 = kinds(10), k20 = kinds(20), k30 = kinds(30);
+    EXPECT_NE(k10, k20);
+    EXPECT_NE(k20, k30);
+    EXPECT_NE(k10, k30);
+    for (size_t b = 0; b < bands.size(); ++b) {
+        SCOPED_TRACE("the band from level " + std::to_string(bands[b].firstLevel));
+        EXPECT_GE(bands[b].leastBoards, 5);
+        EXPECT_LE(bands[b].mostBoards, 8);
+        EXPECT_GE(kinds(bands[b].firstLevel).size(), 4u) << "a band mixes several kinds";
+        if (b > 0) {
+            EXPECT_NE(bands[b].weights, bands[b - 1].weights) << "each band draws differently";
+        }
+    }
+    // Every board kind comes somewhere: in a stage row or in a band.
+    std::set<int> all;
+    for (const auto& row : stages)
+        for (int id : Numbers(row->cube_num)) all.insert(id);
+    for (const auto& band : bands)
+        for (int id : kinds(band.firstLevel)) all.insert(id);
+    for (const auto& c : *tables().GetPCubeData()) EXPECT_TRUE(all.count(c->id)) << "board kind " << c->id << " never comes";
 }
 
 TEST_F(ShippedTables, TheReadmeListsExactlyTheResourcesTheTablesName) {

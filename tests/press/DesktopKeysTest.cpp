@@ -131,11 +131,11 @@ TEST_P(FocusLoss, PausesTheLevelSilencesTheSoundAndOnReturnTheLevelWaitsForThePl
     const FocusCase& c = GetParam();
     Begin();
     Workshop();
-    ASSERT_EQ(StartLabel(), "PAUSE");
+    ASSERT_EQ(StartLabel(), "暂停");
     if (c.pausedByPlayer) Press("p");
     for (int i = 0; i < c.losses; ++i) e().SendApplicationPause(true);
     Frames(1);
-    EXPECT_EQ(StartLabel(), "START") << "paused, as its button shows";
+    EXPECT_EQ(StartLabel(), "开始") << "paused, as its button shows";
     EXPECT_FLOAT_EQ(timeScale(), 0.0f);
     EXPECT_TRUE(muted());
     const double frozen = e().time().time();
@@ -145,13 +145,16 @@ TEST_P(FocusLoss, PausesTheLevelSilencesTheSoundAndOnReturnTheLevelWaitsForThePl
     e().SendApplicationPause(false);
     Frames(10);
     EXPECT_FALSE(muted()) << "the sound comes back with the window";
-    EXPECT_EQ(StartLabel(), "START") << "the level waits for the player";
+    EXPECT_EQ(StartLabel(), "开始") << "the level waits for the player";
+    EXPECT_TRUE(At("Canvas/RootA/WorkshopWnd/m_PauseCard")->activeInHierarchy()) << "on the pause card";
     EXPECT_FLOAT_EQ(timeScale(), 0.0f);
     EXPECT_EQ(e().time().time(), frozen);
 
     Press("p");
-    EXPECT_EQ(StartLabel(), "PAUSE");
+    EXPECT_EQ(StartLabel(), "暂停");
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+    Frames(1);
+    EXPECT_FALSE(At("Canvas/RootA/WorkshopWnd/m_PauseCard")->activeInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FocusLoss,
@@ -180,7 +183,7 @@ TEST_F(DesktopKeysTest, AWonLevelIsNotPausedByLeavingTheWindow) {
     w->m_BtnStart->SetInteractable(false);  // as the win leaves it, in the frame before the window goes
     e().SendApplicationPause(true);
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
-    EXPECT_EQ(StartLabel(), "PAUSE");
+    EXPECT_EQ(StartLabel(), "暂停");
     EXPECT_TRUE(muted());
 }
 
@@ -220,7 +223,7 @@ TEST_F(DesktopKeysTest, EscClosesTheSettingsPanelOnly) {
     EXPECT_FALSE(Open("QuitWnd"));
 }
 
-TEST_F(DesktopKeysTest, EscLeavesAPausedLevelByTheLeaveButtonPastTheHint) {
+TEST_F(DesktopKeysTest, EscAsksBeforeLeavingAPausedLevelPastTheHint) {
     Begin();
     owner().Teaching = false;  // the first play: the hint covers the workshop
     Workshop();
@@ -235,6 +238,15 @@ TEST_F(DesktopKeysTest, EscLeavesAPausedLevelByTheLeaveButtonPastTheHint) {
     Press("p");
     ASSERT_FLOAT_EQ(timeScale(), 0.0f);
     Press("escape");
+    ASSERT_TRUE(Open("LeaveWnd")) << "the home button asks first";
+    Press("escape");
+    EXPECT_FALSE(Open("LeaveWnd")) << "Esc on the question is its No";
+    EXPECT_TRUE(Open("WorkshopWnd"));
+    EXPECT_EQ(closes, 0);
+    EXPECT_FLOAT_EQ(timeScale(), 0.0f) << "the level still waits for the player";
+    Press("escape");
+    ASSERT_TRUE(Open("LeaveWnd"));
+    Click(*At("Canvas/RootC/LeaveWnd/root/m_BtnYes"));
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(Open("WorkshopWnd"));
     EXPECT_TRUE(Open("EntryWnd")) << "back by the loading window, as the leave button goes";
@@ -436,6 +448,25 @@ TEST_F(DesktopKeysFromStart, TheFirstSceneLoadedAgainKeepsOneSetOfKeys) {
     EXPECT_EQ(Named("DesktopKeys"), 1);
     Press("f3");
     EXPECT_FALSE(GameObject::Find("FpsOverlay/FPS")) << "one press, one overlay: the first one, hidden again";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesktopKeysTest, TheHelpOverlayPausesARunningLevelAndThePlayerResumesIt) {
+    Begin();
+    Workshop();
+    Press("f1");
+    Frames(1);
+    EXPECT_FLOAT_EQ(timeScale(), 0.0f) << "the overlay lies over the play";
+    EXPECT_FALSE(At("Canvas/RootA/WorkshopWnd/m_PauseCard")->activeInHierarchy()) << "the overlay brings its own look";
+    Press("f1");
+    Frames(1);
+    EXPECT_FLOAT_EQ(timeScale(), 0.0f) << "only the player resumes";
+    EXPECT_TRUE(At("Canvas/RootA/WorkshopWnd/m_PauseCard")->activeInHierarchy());
+    Press("p");
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
 }
 
 }  // namespace

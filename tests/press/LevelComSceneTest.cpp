@@ -62,7 +62,7 @@ TEST_P(Packing, PacksOneStarsWorthAtLeastThenClosesRaisesAndAsksForTheUnlock) {
     EXPECT_NEAR(SentTimes(Id::LEVEL_COM_PROGRESS)[0] - start, packing + 1.0, 1.5 / 60.0);
     // Each piece keeps the model's own placement in the slot.
     Transform& first = *Area("ItemSlot").transform().GetChild(0);
-    EXPECT_EQ(first.gameObject().name(), "Exhibition_T(Clone)");
+    EXPECT_EQ(first.gameObject().name(), "Exhibition_Star(Clone)");
     EXPECT_NEAR(first.localPosition().x, 0.1f, 1e-5f);
     EXPECT_NEAR(first.localPosition().y, 0.02f, 1e-5f);
     Send(Id::LEVEL_COM_CLOSR);

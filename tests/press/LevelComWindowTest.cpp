@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "data/SaveExcelManager.h"
+#include "data/TableManager.h"
 #include "data/UserManager.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -25,6 +28,7 @@ using namespace engine;
 using Quillon::Core::RTCamera;
 using Quillon::Core::RTCameraType;
 using Quillon::Core::UPunch;
+using Quillon::UI::UI_LevelComLogic;
 
 namespace {
 
@@ -55,11 +59,11 @@ TEST_F(LevelComWindow, HelloWorld_AWonLevelShowsItsResultPacksAndLeadsToTheNextC
     Start();
     Win(25);
     EXPECT_TRUE(log::Matching("不存在请检查").empty()) << "every widget path is in the layout";
-    EXPECT_EQ(TextOf("Image/m_LevelText"), "LEVEL1 \nCOMPLETE!") << "the title names the level just won";
+    EXPECT_EQ(TextOf("Image/m_LevelText"), "第 1 单\n完成！") << "the title names the level just won";
     EXPECT_EQ(TextOf("m_CountRoot/m_ItemCount"), "25");
     EXPECT_EQ(TextOf("m_CountRoot/m_specialCount"), "×1");
     EXPECT_EQ(SpriteOf("m_CountRoot/m_Image"), "Textures/JinDu/Star") << "the piece of the press in use";
-    EXPECT_EQ(StarsShown(), 2);
+    EXPECT_EQ(StarsShown(), 0) << "the stars light one by one";
     EXPECT_FALSE(W("m_BtnRec").activeSelf()) << "no way on before the unlock step";
     EXPECT_FALSE(W("m_UnlockProgress").activeSelf());
     RTCamera& cam = RTCamera::Get(RTCameraType::LevelCom);
@@ -74,7 +78,9 @@ TEST_F(LevelComWindow, HelloWorld_AWonLevelShowsItsResultPacksAndLeadsToTheNextC
     EXPECT_NE(halfway, "×25") << "the count is still counting up";
     Seconds(0.6);
     EXPECT_EQ(TextOf("m_CountRoot/m_Count"), "×25");
+    EXPECT_EQ(StarsShown(), 2);
     Seconds(1.0);
+    EXPECT_EQ(TextOf("Image/m_Verdict"), "不错！") << "the words match two stars";
     EXPECT_EQ(window().transform().Find("Celebrate(Clone)"), nullptr) << "gone after two seconds";
     EXPECT_TRUE(W("m_CountRoot").activeSelf());
     EXPECT_EQ(Sent(Id::LEVEL_COM_ANIME), 0);
@@ -86,6 +92,7 @@ TEST_F(LevelComWindow, HelloWorld_AWonLevelShowsItsResultPacksAndLeadsToTheNextC
     EXPECT_EQ(Area("ItemSlot").transform().childCount(), 6u) << "two stars of three pieces";
     EXPECT_EQ(Sent(Id::LEVEL_COM_PROGRESS), 1);
     EXPECT_TRUE(W("m_UnlockProgress").activeSelf());
+    Seconds(UI_LevelComLogic::kFillSeconds);  // the progress fills from where it stood
     EXPECT_EQ(TextOf("m_UnlockProgress/m_Text"), "33%");
     EXPECT_EQ(SentArgs(Id::LEVEL_COM_BOX), std::vector<std::string>{"False"});
     EXPECT_FALSE(Area("Shelf").activeSelf());
@@ -132,13 +139,29 @@ TEST_P(Stars, EachThresholdReachedLightsOneStar) {
     owner().usedPunchId = c.press;
     Quillon::Core::SaveExcelManager::Instance().CubeNum = "1,2";  // two drawn boards of 8 stars each
     Win(c.count);
-    EXPECT_EQ(window().StarCount, c.stars);
+    EXPECT_EQ(window().StarCount, c.stars) << "earned at once";
+    // Then lit one by one, each with its own chime, a step higher; then the words.
+    auto lit = [&](int i) { return W("Image/m_Star/star" + std::to_string(i)).transform().GetChild(0)->gameObject().activeSelf(); };
+    const double times[] = {UI_LevelComLogic::kFirstStar, UI_LevelComLogic::kStarGap, UI_LevelComLogic::kStarGap};
+    std::vector<std::string> chimes;
+    for (int i = 1; i <= c.stars; ++i) {
+        EXPECT_FALSE(lit(i)) << "star " << i << " before its time";
+        Seconds(times[i - 1]);
+        EXPECT_TRUE(lit(i)) << "star " << i << " at its time";
+    }
+    for (const auto& shot : e().audio().recentOneShots())  // one per live camera: twice in a row
+        if (shot.clip && shot.clip->name().rfind("StarChime", 0) == 0) chimes.push_back(shot.clip->name());
+    chimes.erase(std::unique(chimes.begin(), chimes.end()), chimes.end());
+    const std::vector<std::string> rising = {"StarChime1", "StarChime2", "StarChime3"};
+    EXPECT_EQ(chimes, std::vector<std::string>(rising.begin(), rising.begin() + c.stars));
+    Seconds(UI_LevelComLogic::kStarGap);
     for (int i = 1; i <= 3; ++i) {
         const std::string star = "Image/m_Star/star" + std::to_string(i);
-        const bool lit = i <= c.stars;
-        EXPECT_EQ(SpriteOf(star), lit ? "Textures/UI/star_have" : "Textures/UI/star_nohave") << star;
-        EXPECT_EQ(W(star).transform().GetChild(0)->gameObject().activeSelf(), lit) << star << "'s lit state";
+        const bool on = i <= c.stars;
+        EXPECT_EQ(SpriteOf(star), on ? "Textures/UI/star_have" : "Textures/UI/star_nohave") << star;
+        EXPECT_EQ(lit(i), on) << star << "'s lit state";
     }
+    EXPECT_EQ(TextOf("Image/m_Verdict"), c.stars == 3 ? "完美！" : c.stars >= 1 ? "不错！" : "下次小心手和钉子");
     Seconds(3.1);
     EXPECT_EQ(SentArgs(Id::LEVEL_COM_ANIME), std::vector<std::string>{std::to_string(c.stars)});
 }
@@ -153,6 +176,67 @@ INSTANTIATE_TEST_SUITE_P(
                       StarCase{"DoubleCountPress", 25, 1, 7, 1},
                       // Two drawn boards of 8 stars: thresholds 2, 8 and 13.
                       StarCase{"DrawnLevel", 10, 4, 1, 2}, StarCase{"DrawnLevelFull", 13, 4, 1, 3}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+struct PlayedPressCase {
+    const char* name;
+    std::vector<UPunch> owned;   // the press in use (User 1) is the one the level was played with
+    int target = 0;              // the unlock under way, two of three wins done (0: none)
+    int count;
+    int stars;                   // against 10, 20 and 30 pieces times the played press's punch
+    const char* look;            // the played press's picture and packed piece
+};
+void PrintTo(const PlayedPressCase& c, std::ostream* os) { *os << c.name; }
+
+class PlayedPress : public LevelComWindow, public ::testing::WithParamInterface<PlayedPressCase> {};
+
+// The win's unlock step runs as the result opens; the result is still the played press's.
+TEST_P(PlayedPress, AWinThatPutsAnotherPressInUseIsScoredPicturedAndPackedWithThePlayedOne) {
+    const PlayedPressCase& c = GetParam();
+    Start();
+    owner().PunchList = c.owned;
+    const int played = InUse().at(0);
+    owner().usedPunchId = played;
+    if (c.target) owner().LockPunchTimes = {{c.target, 2}};
+    Win(c.count);
+    ASSERT_NE(owner().usedPunchId, played) << "the case must change the press in use";
+    if (c.target) {
+        EXPECT_EQ(owner().usedPunchId, c.target);
+    }
+    EXPECT_EQ(Saved()["usedPunchId"], owner().usedPunchId) << "the next press is saved as before";
+
+    EXPECT_EQ(window().StarCount, c.stars);
+    EXPECT_EQ(SpriteOf("m_CountRoot/m_Image"), std::string("Textures/JinDu/") + c.look);
+    Seconds(1.5);  // the stars have lit one by one
+    EXPECT_EQ(StarsShown(), c.stars);
+    ASSERT_TRUE(PlayOut());
+    EXPECT_EQ(SentArgs(Id::LEVEL_COM_ANIME), std::vector<std::string>{std::to_string(c.stars)});
+    Transform& slot = Area("ItemSlot").transform();
+    EXPECT_EQ(slot.childCount(), size_t(std::max(c.stars, 1) * 3));
+    for (Transform* piece : slot.children())
+        EXPECT_EQ(piece->gameObject().name(), std::string("Exhibition_") + c.look + "(Clone)");
+
+    // Once the result is left, a packing of its own uses the press now in use.
+    Continue();
+    Frames(1);
+    Send(Id::LEVEL_COM_ANIME, 1);
+    Frames(1);
+    ASSERT_EQ(slot.childCount(), 1u);
+    const PPunch* now = Quillon::Core::TableManager::Instance().GetPPunchByKey(owner().usedPunchId);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(slot.GetChild(0)->gameObject().name(), "Exhibition_" + now->Image_clip + "(Clone)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayedPress,
+    ::testing::Values(
+        // Played with press 1 (one piece a punch); the win unlocks press 7 (two a punch).
+        PlayedPressCase{"UnlockOfADoublePress", {{1, 1}, {13, 0}}, 7, 25, 2, "Star"},
+        // Played with press 7; the win unlocks press 3 (one a punch): 25 of 20, 40, 60.
+        PlayedPressCase{"UnlockOfASinglePress", {{7, 1}, {13, 0}}, 3, 25, 1, "Moon"},
+        // Every press owned: the win puts a random other press in use.
+        PlayedPressCase{"EveryPressOwned", {{1, 0}, {2, 0}, {3, 0}, {7, 1}, {13, 0}, {14, 0}, {15, 0}}, 0, 40, 2,
+                        "Moon"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(LevelComWindow, NoStarsStillPacksOneStarsWorthOfPieces) {
@@ -183,6 +267,7 @@ TEST_F(LevelComWindow, ThreeWinsUnlockTheTargetAndTheFourthPicksANewOne) {
         }
         EXPECT_EQ(Target(), target);
         ASSERT_TRUE(PlayOut());
+        Seconds(UI_LevelComLogic::kFillSeconds);
         EXPECT_EQ(TextOf("m_UnlockProgress/m_Text"), steps[i].text);
         EXPECT_NEAR(W("m_UnlockProgress/m_Fill").GetComponent<Image>()->fillAmount(), steps[i].fill, 1e-5);
         EXPECT_EQ(W("m_UnlockProgress/m_back").activeSelf(), steps[i].back);
@@ -200,6 +285,7 @@ TEST_F(LevelComWindow, ThreeWinsUnlockTheTargetAndTheFourthPicksANewOne) {
     EXPECT_NE(next, target);
     EXPECT_FALSE(Owns(next));
     ASSERT_TRUE(PlayOut());
+    Seconds(UI_LevelComLogic::kFillSeconds);  // the progress fills from where it stood
     EXPECT_EQ(TextOf("m_UnlockProgress/m_Text"), "33%");
     EXPECT_EQ(owner().LockPunchTimes.size(), 1u);
     EXPECT_EQ(owner().Level, 5);
@@ -222,6 +308,7 @@ TEST_P(Pairs, UnlockingOneOfAPairOwnsBothWithTheUnlockedOneInUse) {
     owner().LockPunchTimes = {{c.id, 2}};  // two of three wins done
     Win(20);
     ASSERT_TRUE(PlayOut());
+    Seconds(UI_LevelComLogic::kFillSeconds);  // the progress fills from where it stood
     EXPECT_EQ(TextOf("m_UnlockProgress/m_Text"), "100%");
     EXPECT_EQ(InUse(), std::vector<int>{c.id});
     EXPECT_EQ(owner().usedPunchId, c.id);
@@ -268,6 +355,7 @@ TEST_P(Pick, TheTargetIsAlwaysTheOnlyOneOrTheFirstOfTwo) {
         Win(20);
         EXPECT_EQ(Target(), c.target);
         ASSERT_TRUE(PlayOut());
+        Seconds(UI_LevelComLogic::kFillSeconds);
         EXPECT_EQ(TextOf("m_UnlockProgress/m_Text"), "33%");
         EXPECT_NE(SpriteOf("m_UnlockProgress/m_back").find(c.target == 3 ? "Square" : "Clover"), std::string::npos);
     }
@@ -286,9 +374,25 @@ TEST_F(LevelComWindow, WithEveryPressOwnedAWinPutsAnOwnedPressInUseAndShowsNoPro
     EXPECT_EQ(Sent(Id::LEVEL_COM_BOX), 0);
     ASSERT_EQ(InUse().size(), 1u);
     EXPECT_EQ(owner().usedPunchId, InUse().front());
-    EXPECT_NE(owner().usedPunchId, owner().PunchList.back().Id) << "the random pick never draws the last press";
     EXPECT_TRUE(owner().LockPunchTimes.empty());
     EXPECT_EQ(Saved()["usedPunchId"], owner().usedPunchId);
+}
+
+TEST_F(LevelComWindow, WithEveryPressOwnedEachOwnedPressComesBackIntoUseTheLastOneToo) {
+    Start();
+    OwnAllBut({});
+    std::vector<int> seen;
+    for (int win = 0; win < 60; ++win) {
+        Win(20);
+        ASSERT_EQ(InUse().size(), 1u);
+        seen.push_back(owner().usedPunchId);
+        ui().CloseWndBy("LevelComWnd");
+        Frames(1);
+    }
+    for (const UPunch& p : owner().PunchList)
+        EXPECT_NE(std::find(seen.begin(), seen.end(), p.Id), seen.end())
+            << "press " << p.Id << (p.Id == owner().PunchList.back().Id ? " (the last owned)" : "")
+            << " never came back into use in 60 wins";
 }
 
 struct BrokenCase {

@@ -8,6 +8,8 @@
 
 #include "core/CommonData.h"
 #include "core/ExNotify.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "data/UserManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -131,7 +133,7 @@ TEST_F(WorkshopWindow, ALevelOpensAlreadyRunningAndShowsItsState) {
     Begin();
     owner().BrushLevel = 3;  // the press level the previous level ended with
     OpenWorkshop();
-    EXPECT_EQ(TextOf("m_BtnStart/Text"), "PAUSE");
+    EXPECT_EQ(TextOf("m_BtnStart/Text"), "暂停");
     EXPECT_EQ(Count(Id::WORKSHOP_START_CAMERA), 1);
     EXPECT_EQ(Count(Id::WORKSHOP_START_GAME), 1);
     EXPECT_EQ(Count(Id::CAMERA_OPENED), 1);
@@ -143,10 +145,11 @@ TEST_F(WorkshopWindow, ALevelOpensAlreadyRunningAndShowsItsState) {
     EXPECT_FLOAT_EQ(cam.Camera->depth, -1.0f);
     EXPECT_EQ(W("m_View").GetComponent<RawImage>()->texture, cam.CamRenderTexture) << "the workshop fills the screen";
 
-    EXPECT_EQ(TextOf("m_task/m_LevelText"), "LEVEL 1");
+    EXPECT_EQ(TextOf("m_task/m_LevelText"), "第 1 单");
     EXPECT_EQ(TextOf("m_task/m_TxtTask"), "0");
-    EXPECT_EQ(TextOf("m_TxtLevel"), "x3") << "the saved press level is shown";
-    EXPECT_EQ(owner().BrushLevel, 1) << "while the level itself starts at press level 1";
+    EXPECT_EQ(TextOf("m_TxtLevel"), "x1") << "this level's press level is shown, not the last level's";
+    EXPECT_EQ(owner().BrushLevel, 1) << "the level starts at press level 1";
+    EXPECT_FLOAT_EQ(W("m_Brush/m_mSlider").GetComponent<Slider>()->value(), 1.0f);
     EXPECT_EQ(shared().cur_addsp, 1);
     auto* piece = W("m_task/m_Image").GetComponent<Image>();
     ASSERT_TRUE(piece->sprite);
@@ -164,7 +167,7 @@ TEST_F(WorkshopWindow, PauseFreezesTimeAndResumeOnlyStartsTheGameAgain) {
     Begin();
     OpenWorkshop();
     Click(W("m_BtnStart"));
-    EXPECT_EQ(TextOf("m_BtnStart/Text"), "START");
+    EXPECT_EQ(TextOf("m_BtnStart/Text"), "开始");
     EXPECT_FLOAT_EQ(timeScale(), 0.0f);
     EXPECT_EQ(Count(Id::WORKSHOP_START_GAME), 1);
     double frozen = e().time().time();
@@ -172,7 +175,7 @@ TEST_F(WorkshopWindow, PauseFreezesTimeAndResumeOnlyStartsTheGameAgain) {
     EXPECT_EQ(e().time().time(), frozen);
 
     Click(W("m_BtnStart"));
-    EXPECT_EQ(TextOf("m_BtnStart/Text"), "PAUSE");
+    EXPECT_EQ(TextOf("m_BtnStart/Text"), "暂停");
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
     EXPECT_EQ(Count(Id::WORKSHOP_START_GAME), 2);
     EXPECT_EQ(Count(Id::WORKSHOP_START_CAMERA), 1) << "the camera starts with the level only";
@@ -181,6 +184,7 @@ TEST_F(WorkshopWindow, PauseFreezesTimeAndResumeOnlyStartsTheGameAgain) {
 struct GoCase {
     const char* name;
     bool isClick, isClickGo;  // a blocked board; the press mid-stroke
+    bool acceptedMidHold;     // the refusal ends while GO is still held
     int sidewaysSteps;        // CommonData.stage_7_count at the release
     int begins, refreshes;
 };
@@ -188,14 +192,20 @@ void PrintTo(const GoCase& c, std::ostream* os) { *os << c.name; }
 
 class GoHold : public WorkshopWindow, public ::testing::WithParamInterface<GoCase> {};
 
-TEST_P(GoHold, AcceptedOrNotTheReleaseAlwaysStopsThePress) {
+TEST_P(GoHold, AHeldGoStartsThePressOnceAcceptedAndTheReleaseAlwaysStopsIt) {
     const GoCase& c = GetParam();
     Begin();
     OpenWorkshop();
     shared().is_click = c.isClick;
     shared().is_click_go = c.isClickGo;
     shared().stage_7_count = c.sidewaysSteps;
-    HoldGo(20);
+    glm::vec2 p = CenterOf(Go());
+    PointerDown(p);
+    Frames(10);
+    if (c.acceptedMidHold) shared().is_click = shared().is_click_go = true;  // as the press or controller would
+    Frames(10);
+    PointerUp(p);
+    Frames(1);
     EXPECT_EQ(Count(Id::WORKSHOP_GAME_BEGIN), c.begins);
     EXPECT_EQ(Count(Id::WORKSHOP_GAME_REFRESH), c.refreshes);
     EXPECT_EQ(Count(Id::WORKSHOP_GAME_STOP), 1);
@@ -212,12 +222,15 @@ TEST_P(GoHold, AcceptedOrNotTheReleaseAlwaysStopsThePress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoHold,
-                         ::testing::Values(GoCase{"Accepted", true, true, 0, 1, 0},
-                                           GoCase{"MidStroke", true, false, 0, 0, 0},
-                                           GoCase{"BoardBlocked", false, true, 0, 0, 0},
+                         ::testing::Values(GoCase{"Accepted", true, true, false, 0, 1, 0},
+                                           // A hold begun mid-stroke starts the press once the
+                                           // stroke lets GO be taken, without a second touch.
+                                           GoCase{"MidStroke", true, false, true, 0, 1, 0},
+                                           GoCase{"BoardBlockedThroughout", false, true, false, 0, 0, 0},
+                                           GoCase{"BoardBlockedThenFree", false, true, true, 0, 1, 0},
                                            // Stage 1 has ten sideways steps a row: the ninth ends it.
-                                           GoCase{"LastSidewaysStep", true, true, 9, 1, 1},
-                                           GoCase{"OneStepBeforeTheLast", true, true, 8, 1, 0}),
+                                           GoCase{"LastSidewaysStep", true, true, false, 9, 1, 1},
+                                           GoCase{"OneStepBeforeTheLast", true, true, false, 8, 1, 0}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 class TaskCount : public WorkshopWindow, public ::testing::WithParamInterface<glm::ivec2> {};
@@ -307,6 +320,8 @@ TEST_P(SpeedStep, OneStepPerFilledMeterWithinTheBounds) {
     Frames(60);
     EXPECT_EQ(shared().cur_addsp, c.speed);
     EXPECT_EQ(owner().BrushLevel, c.pressLevel);
+    EXPECT_EQ(TextOf("m_TxtLevel"), "x" + std::to_string(c.pressLevel)) << "each step shows at once";
+    EXPECT_FLOAT_EQ(W("m_Brush/m_mSlider").GetComponent<Slider>()->value(), float(c.pressLevel));
     EXPECT_LE(shared().cur_addsp, shared().max_addsp);
     EXPECT_FLOAT_EQ(meter->maxValue(), c.meterMax);
     if (c.speed != c.startSpeed) {
@@ -369,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PressLevel,
                                            LevelCase{"NotANumber", std::nanf(""), 1, false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(WorkshopWindow, ThePressLevelSliderAtNineShowsTheLimitTip) {
+TEST_F(WorkshopWindow, ThePressLevelBarOnlyShowsTheLevel) {
     Begin();
     OpenWorkshop();
     // The pointer pressed at the slider's far right end, as a finger would.
@@ -380,12 +395,13 @@ TEST_F(WorkshopWindow, ThePressLevelSliderAtNineShowsTheLimitTip) {
     right.x -= 1.0f;
     PointerDown(right);
     Frames(1);
+    PointerMove(right - glm::vec2(100.0f, 0.0f));
+    Frames(1);
     PointerUp(right);
     Frames(1);
-    EXPECT_FLOAT_EQ(W("m_Brush/m_mSlider").GetComponent<Slider>()->value(), 9.0f);
-    ASSERT_TRUE(ui().CheckWndOpened("TipWnd"));
-    EXPECT_EQ(LastArg(Id::TIP_OPEN), "冲床等级上限！");
-    EXPECT_EQ(owner().BrushLevel, 1);
+    EXPECT_FLOAT_EQ(W("m_Brush/m_mSlider").GetComponent<Slider>()->value(), 1.0f) << "a finger moves nothing";
+    EXPECT_FALSE(ui().CheckWndOpened("TipWnd"));
+    EXPECT_EQ(owner().BrushLevel, 1) << "and saves nothing";
 }
 
 struct LeaveCase {
@@ -401,8 +417,13 @@ TEST_P(PausedLeave, LeavingAPausedLevelLetsTimeRunAgain) {
     OpenWorkshop();
     Click(W("m_BtnStart"));
     ASSERT_FLOAT_EQ(timeScale(), 0.0f);
-    if (GetParam().byButton) Click(W("m_BtnReset"));
-    else ui().CloseAllWnd();
+    if (GetParam().byButton) {
+        Click(W("m_BtnReset"));
+        ASSERT_TRUE(ui().CheckWndOpened("LeaveWnd")) << "leaving a started level asks first";
+        Click(*At("Canvas/RootC/LeaveWnd/root/m_BtnYes"));
+    } else {
+        ui().CloseAllWnd();
+    }
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
     EXPECT_FALSE(ui().CheckWndOpened("WorkshopWnd"));
     EXPECT_EQ(Count(Id::WORKSHOP_CLOSE), GetParam().byButton ? 1 : 0);
@@ -421,6 +442,8 @@ TEST_F(WorkshopWindow, LeavingARunningLevelLeavesTheTimeScaleAlone) {
     OpenWorkshop();
     e().time().SetTimeScale(2.0f);  // an automation run at double speed
     Click(W("m_BtnReset"));
+    EXPECT_FLOAT_EQ(timeScale(), 0.0f) << "the question pauses the level under it";
+    Click(*At("Canvas/RootC/LeaveWnd/root/m_BtnYes"));
     EXPECT_FLOAT_EQ(timeScale(), 2.0f);
 }
 
@@ -462,7 +485,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KeyCase{"Held", KeyCase::Setup::None, 20, 1, 1},
                       KeyCase{"TappedWithinTheThreshold", KeyCase::Setup::None, 2, 0, 1},
                       KeyCase{"MidStroke", KeyCase::Setup::MidStroke, 20, 0, 1},
-                      KeyCase{"Paused", KeyCase::Setup::Paused, 60, 0, 1},
+                      // The pause card lies over GO: the key reaches nothing, as a finger would.
+                      KeyCase{"Paused", KeyCase::Setup::Paused, 60, 0, 0},
                       KeyCase{"SettingsPanelOverGo", KeyCase::Setup::PanelOverGo, 20, 0, 0},
                       KeyCase{"GoNotShownYet", KeyCase::Setup::HintStillPlaying, 20, 0, 0}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -472,14 +496,14 @@ TEST_F(WorkshopWindow, ThePKeyPausesAndResumesLikeTheButton) {
     OpenWorkshop();
     Key("p", true);
     Frames(1);
-    EXPECT_EQ(TextOf("m_BtnStart/Text"), "START");
+    EXPECT_EQ(TextOf("m_BtnStart/Text"), "开始");
     EXPECT_FLOAT_EQ(timeScale(), 0.0f);
     Key("p", false);
     Frames(1);
     EXPECT_FLOAT_EQ(timeScale(), 0.0f) << "the key's release does nothing";
     Key("p", true);
     Frames(1);
-    EXPECT_EQ(TextOf("m_BtnStart/Text"), "PAUSE");
+    EXPECT_EQ(TextOf("m_BtnStart/Text"), "暂停");
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
     EXPECT_EQ(Count(Id::WORKSHOP_START_GAME), 2);
     Key("p", false);
@@ -539,7 +563,7 @@ TEST_F(WorkshopWindow, FromTheOrderButtonToARunningLevelWithTheSettingsButtonOnT
     Click(*At("Canvas/RootA/LevelEnterWnd/m_ButtonPanel/m_StartBtn"));
     EXPECT_EQ(ui().OpenWindows(), (std::vector<std::string>{"SetUpWnd", "LobbyWnd", "WorkshopWnd", "HoldToPlayWnd"}));
     EXPECT_EQ(Count(Id::WORKSHOP_ENTER_GAME), 1);
-    EXPECT_EQ(TextOf("m_BtnStart/Text"), "PAUSE");
+    EXPECT_EQ(TextOf("m_BtnStart/Text"), "暂停");
     GameObject& gear = *At("Canvas/RootC/SetUpWnd/m_SetUpButton");
     EXPECT_EQ(e().ui().Raycast(CenterOf(gear)), &gear);
     EXPECT_TRUE(DrawnOnTop("SetUpWnd")) << "drawn over the workshop picture";
@@ -605,5 +629,107 @@ TEST_P(LevelWon, TheWonLevelGoesOnToTheLevelCompleteWindow) {
 INSTANTIATE_TEST_SUITE_P(Cases, LevelWon, ::testing::Values(WinCase{"ToAStandIn", true},
                                                            WinCase{"ToTheShippedWindow", false}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+
+namespace {
+
+class Feedback : public WorkshopWindow {
+protected:
+    bool Shown(const char* path) { return W(path).activeInHierarchy(); }
+    int Clicks() {
+        int n = 0;
+        for (const auto& shot : e().audio().recentOneShots())
+            if (shot.clip && shot.clip->name() == "UiClick") ++n;
+        return n;
+    }
+};
+
+TEST_F(Feedback, ATapTooShortToHoldSaysHoldOnOnlyTheFirstThreeTimesInARun) {
+    Begin();
+    std::vector<bool> said;
+    for (int level = 0; level < 2; ++level) {  // the count is the run's, not the level's
+        OpenWorkshop();
+        for (int tap = 0; tap < 3; ++tap) {
+            HoldGo(2);  // released before the 0.1 s threshold
+            said.push_back(Shown("m_HoldNudge"));
+            Frames(120);
+            EXPECT_FALSE(Shown("m_HoldNudge")) << "it goes again";
+        }
+        ui().CloseWndBy("WorkshopWnd");
+        Frames(1);
+    }
+    EXPECT_EQ(said, (std::vector<bool>{true, true, true, false, false, false}));
+    EXPECT_EQ(Count(Id::WORKSHOP_GAME_BEGIN), 0) << "a tap starts nothing";
+    OpenWorkshop();
+    HoldGo(20);
+    EXPECT_FALSE(Shown("m_HoldNudge")) << "a hold is not nudged";
+}
+
+TEST_F(Feedback, AHandHitVibratesAndWarnsInRedWhileTheSwitchAllows) {
+    Begin();
+    OpenWorkshop();
+    for (bool vibrate : {true, false}) {
+        owner().Vibrate = vibrate;
+        log::ClearCaptured();
+        ExNotify::Instance().SendNotification(Id::WORKSHOP_TOBLOOD);
+        Frames(1);
+        EXPECT_EQ(log::Matching("vibration of 250 ms at 180").size(), vibrate ? 1u : 0u);
+        EXPECT_TRUE(Shown("m_HandWarn"));
+        EXPECT_EQ(TextOf("m_HandWarn"), "小心手！");
+        Frames(90);
+        EXPECT_FALSE(Shown("m_HandWarn"));
+    }
+}
+
+TEST_F(Feedback, TheFirstNailOfARunExplainsItselfOnce) {
+    Begin();
+    OpenWorkshop();
+    ExNotify::Instance().SendNotification(Id::WORKSHOP_HINDER_ANIM);
+    Frames(1);
+    EXPECT_TRUE(Shown("m_NailTip"));
+    EXPECT_EQ(TextOf("m_NailTip/Text"), "钉子会卡住冲头");
+    Frames(200);
+    EXPECT_FALSE(Shown("m_NailTip"));
+    ExNotify::Instance().SendNotification(Id::WORKSHOP_HINDER_ANIM);
+    Frames(1);
+    EXPECT_FALSE(Shown("m_NailTip")) << "told once";
+}
+
+TEST_F(Feedback, EveryButtonAnswersWithTheClickSound) {
+    Begin();
+    ui().OpenWndBy("SetUpWnd");
+    OpenWorkshop();
+    for (const char* path : {"Canvas/RootA/WorkshopWnd/m_crl/m_retbtn", "Canvas/RootA/WorkshopWnd/m_crl/m_rotebtn",
+                             "Canvas/RootA/WorkshopWnd/m_BtnStart",  // pause
+                             "Canvas/RootA/WorkshopWnd/m_PauseCard/Card/m_BtnResume",
+                             "Canvas/RootC/SetUpWnd/m_SetUpButton", "Canvas/RootC/SetUpWnd/m_DiBan/m_Close"}) {
+        const int before = Clicks();
+        Click(*At(path));
+        EXPECT_GT(Clicks(), before) << path;
+    }
+}
+
+TEST_F(Feedback, ANewKindOfBoardSaysWhatItIsOncePerRecord) {
+    Begin();
+    OpenWorkshop();
+    auto comesIn = [&](int board) {
+        ExNotify::Instance().SendNotification(Id::WORKSHOP_BOARD_SET_UP, board);
+        Frames(1);
+    };
+    comesIn(1);  // a plain board: nothing to say
+    EXPECT_FALSE(Shown("m_BoardIntro"));
+    comesIn(5);
+    ASSERT_TRUE(Shown("m_BoardIntro"));
+    EXPECT_EQ(TextOf("m_BoardIntro/Text"), "钉子板：冲到钉子，冲床要停三秒");
+    EXPECT_EQ(owner().SeenBoards, (std::vector<Quillon::Core::USeenBoard>{{5}}));
+    Frames(240);
+    EXPECT_FALSE(Shown("m_BoardIntro")) << "it goes again";
+    comesIn(5);
+    EXPECT_FALSE(Shown("m_BoardIntro")) << "once per record";
+    comesIn(2);
+    EXPECT_TRUE(Shown("m_BoardIntro"));
+    EXPECT_EQ(owner().SeenBoards, (std::vector<Quillon::Core::USeenBoard>{{5}, {2}}));
+}
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -97,6 +98,24 @@ std::string ErrorLines(const std::string& output) {
     return errors;
 }
 
+// The headless game on the data folder with the script, its output (both streams) to `out`.
+pid_t SpawnGame(const std::string& data, const std::string& seed, const std::string& script, const std::string& out) {
+    const std::vector<std::string> args = {STAMPSHOP_GAME, "--headless", "--data-dir", data, "--seed", seed,
+                                           "--script", script, "--log-level", "info"};
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, STAMPSHOP_GAME, &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    EXPECT_EQ(error, 0) << "cannot start " << STAMPSHOP_GAME << ": " << std::strerror(error);
+    return error == 0 ? pid : -1;
+}
+
 class KilledGame : public ::testing::Test {
 protected:
     KilledGame() {
@@ -111,22 +130,7 @@ protected:
 
     std::string Record() const { return data_.path() + "/player.dt"; }
 
-    pid_t Spawn() {
-        const std::vector<std::string> args = {STAMPSHOP_GAME, "--headless", "--data-dir", data_.path(), "--seed", "7",
-                                               "--script", script_, "--log-level", "info"};
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&files, 1, 2);
-        pid_t pid = -1;
-        const int error = posix_spawn(&pid, STAMPSHOP_GAME, &files, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&files);
-        EXPECT_EQ(error, 0) << "cannot start " << STAMPSHOP_GAME << ": " << std::strerror(error);
-        return error == 0 ? pid : -1;
-    }
+    pid_t Spawn() { return SpawnGame(data_.path(), "7", script_, out_); }
 
     // The record on disk, read strictly; fails the test when it is missing or not a whole record.
     std::optional<Quillon::Core::UPlayer> OnDisk(const std::string& when) {
@@ -199,7 +203,11 @@ TEST_F(KilledGame, RecordIsWholeAndAtMostTheSaveUnderWayBehindAfterEveryKill) {
         }
         EXPECT_EQ(ErrorLines(output), "") << when;
         NoDamagedCopy(when);
-        if (fs::exists(Record() + ".tmp")) ++halfDone;
+        for (const auto& entry : fs::directory_iterator(data_.path()))
+            if (entry.path().filename().string().rfind("player.dt.tmp-", 0) == 0) {
+                ++halfDone;
+                break;
+            }
 
         record = OnDisk(when);
         ASSERT_TRUE(record) << output;
@@ -216,8 +224,150 @@ TEST_F(KilledGame, RecordIsWholeAndAtMostTheSaveUnderWayBehindAfterEveryKill) {
         if (::testing::Test::HasFailure()) break;
     }
     std::printf("%d kills over %.2f s runs: %d before the first step's save, %d between a save and its mark, "
-                "%d left a save half done (player.dt.tmp found), %d runs ended before the kill\n",
+                "%d left a save half done (a temporary file found), %d runs ended before the kill\n",
                 kKills, span, beforeAnySave, caughtMidSave, halfDone, endedFirst);
+}
+
+// Two games started together on one data folder, both saving often, each killed at its own
+// random moment, 100 times over: one wins levels and saves after each ("script: won" is logged
+// after the save of the win and of the background that follows it); the other flips a settings
+// switch and goes to the background until it is killed, saving the record it read at its start
+// again and again. One game
+// holds the folder and plays; the other says so and ends without writing. After every round
+// player.dt reads strictly as the same player, and its level is never behind the furthest win:
+// the level it held when the round began plus the wins reported in it. (Without the lock the
+// second game writes its older level back over the won ones.)
+class TwoGames : public ::testing::Test {
+protected:
+    static constexpr int kRounds = 100;
+    static constexpr int kLevels = 3;
+    static constexpr int kFlips = 100000;  // more than any round lasts
+    enum Game { kWinner = 0, kSaver = 1 };
+
+    TwoGames() {
+        std::ostringstream win, save;
+        const std::string enter = "Canvas/RootA/LevelEnterWnd/m_ButtonPanel/m_StartBtn";
+        win << "wait-log \"/progress=1\" 30s\n"
+            << "repeat " << kLevels << "\n"
+            << "  wait-active " << enter << " 60s\n  click " << enter << "\n"
+            << "  wait-active Canvas/RootA/WorkshopWnd/btn 10s\n"
+            << "  until-active Canvas/RootA/LevelComWnd 600s\n"
+            << "    key down space\n    wait 1.25s\n    key up space\n    wait 0.25s\n  end\n"
+            << "  wait-active Canvas/RootA/LevelComWnd/m_BtnRec 60s\n  click Canvas/RootA/LevelComWnd/m_BtnRec\n"
+            << "  wait-active Canvas/RootA/LevelEnterWnd 5s\n"
+            << "  background\n  foreground\n  log \"won\"\n"
+            << "end\nquit\n";
+        save << "wait-active " << kSetUp << "/m_SetUpButton 60s\nclick " << kSetUp << "/m_SetUpButton\n"
+             << "wait-active " << kSetUp << "/m_DiBan/m_SoundButton 5s\n"
+             << "repeat " << kFlips << "\n  click " << kSetUp << "/m_DiBan/m_SoundButton\n"
+             << "  background\n  foreground\n  wait 20f\nend\nquit\n";
+        scripts_[kWinner] = scratch_.Write("win.script", win.str());
+        scripts_[kSaver] = scratch_.Write("save.script", save.str());
+        Quillon::Core::UPlayer player;
+        player.Id = "mine";
+        player.StartTime = kStartTime;
+        player.Level = kLevel;
+        std::ofstream(Record()) << Quillon::Core::WritePlayerRecord(player);
+    }
+
+    std::string Record() const { return data_.path() + "/player.dt"; }
+    std::string Output(int game) const { return scratch_.path() + "/out" + std::to_string(game) + ".txt"; }
+
+    pid_t Spawn(int game) { return SpawnGame(data_.path(), std::to_string(game + 1), scripts_[game], Output(game)); }
+
+    static int Wins(const std::string& output) {
+        int n = 0;
+        for (size_t at = output.find("script: won\n"); at != std::string::npos; at = output.find("script: won\n", at + 1)) ++n;
+        return n;
+    }
+
+    // The level on disk, read strictly as our player; -1 (and a failure) otherwise.
+    int LevelOnDisk(const std::string& when) {
+        const std::string text = ReadFile(Record());
+        if (text.empty()) {
+            ADD_FAILURE() << when << ": player.dt is empty or gone";
+            return -1;
+        }
+        try {
+            const Quillon::Core::UPlayer p = Quillon::Core::ReadPlayerRecord(text);
+            EXPECT_EQ(p.Id, "mine") << when;
+            EXPECT_EQ(p.StartTime, kStartTime) << when << ": the player was replaced by a new one";
+            return p.Level;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << when << ": player.dt holds no valid record (" << e.what() << "):\n" << text;
+            return -1;
+        }
+    }
+
+    // One whole run of the game alone: its length in seconds.
+    double WholeRun(int game) {
+        const auto begin = Clock::now();
+        const pid_t pid = Spawn(game);
+        int status = 0;
+        EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(Output(game));
+        return std::chrono::duration<double>(Clock::now() - begin).count();
+    }
+
+    testing_support::TempDir data_{"two-games-data"};
+    testing_support::TempDir scratch_{"two-games-scratch"};
+    std::string scripts_[2];
+};
+
+TEST_F(TwoGames, KilledAtRandomMomentsTheRecordIsNeverEmptyNorBehindTheFurthestWin) {
+    // A whole run of the winner, alone, gives the span the kills are drawn over.
+    const double span = WholeRun(kWinner);
+    ASSERT_EQ(Wins(ReadFile(Output(kWinner))), kLevels) << ReadFile(Output(kWinner));
+    int furthest = LevelOnDisk("after the whole runs");
+    ASSERT_EQ(furthest, kLevel + kLevels);
+
+    std::mt19937 random(20270102);
+    std::uniform_real_distribution<double> moment(0.0, span * 1.1);
+    int stopped = 0, bothKilled = 0, totalWins = 0;
+    for (int round = 1; round <= kRounds; ++round) {
+        const double after[2] = {moment(random), moment(random)};
+        const std::string when = "round " + std::to_string(round) + " (kills after " + std::to_string(after[0]) + " and " +
+                                 std::to_string(after[1]) + " s)";
+        pid_t pid[2] = {Spawn(0), Spawn(1)};
+        ASSERT_GT(pid[0], 0);
+        ASSERT_GT(pid[1], 0);
+        const auto start = Clock::now();
+        bool done[2] = {false, false};
+        int st[2] = {0, 0};
+        for (int order : {after[0] <= after[1] ? 0 : 1, after[0] <= after[1] ? 1 : 0}) {
+            std::this_thread::sleep_until(start + std::chrono::duration<double>(after[order]));
+            ::kill(pid[order], SIGKILL);
+            ASSERT_EQ(::waitpid(pid[order], &st[order], 0), pid[order]);
+            done[order] = true;
+        }
+        ASSERT_TRUE(done[0] && done[1]);
+        int wins[2] = {0, 0};
+        for (int g = 0; g < 2; ++g) {
+            const std::string output = ReadFile(Output(g));
+            wins[g] = Wins(output);
+            if (WIFEXITED(st[g])) {
+                const int code = WEXITSTATUS(st[g]);
+                EXPECT_TRUE(code == 4 || (code == 0 && g == kWinner)) << when << "\n" << output;
+                if (code == 4) {
+                    ++stopped;
+                    EXPECT_NE(output.find("another Stampshop is already playing on the data folder"), std::string::npos)
+                        << when << "\n" << output;
+                }
+            }
+        }
+        if (WIFSIGNALED(st[0]) && WIFSIGNALED(st[1])) ++bothKilled;
+        totalWins += wins[kWinner];
+        const int level = LevelOnDisk(when);
+        ASSERT_GE(level, furthest + wins[kWinner])
+            << when << ": the record went back behind the furthest win (level " << furthest << " before the round, "
+            << wins[kWinner] << " wins saved in it)\n"
+            << ReadFile(Output(kWinner)) << "\n----\n" << ReadFile(Output(kSaver));
+        furthest = std::max(furthest, level);
+        if (::testing::Test::HasFailure()) break;
+    }
+    std::printf("%d rounds of two games over %.2f s runs: %d games told the folder was taken, %d rounds with both "
+                "killed, %d wins saved, level %d at the end\n",
+                kRounds, span, stopped, bothKilled, totalWins, furthest);
 }
 
 }  // namespace

@@ -107,13 +107,19 @@ TEST_F(LevelEnterScene, TheArrivalRunsItsStepsOnTime) {
     Frames(100);
     sent_.clear();
     driverAnim().SetEnabled(false);
+    owner().usedPunchId = 7;  // the next look comes from the moon press, whose customer has its own material
+    auto* body = At("LevelEnter/CarSlot/Car/SM_MianBaoChe")->GetComponent<MeshRenderer>();
+    auto grey = body->sharedMaterials();
+    grey[1] = e().resources().Load<Material>("Materials/T/Grey");
+    body->SetSharedMaterials(grey);  // the paint the last minibus left with
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::LEVEL_COM_CLOSR);
     uint64_t t0 = e().frame();
-    // 0 s: arrival state, the driver waves.
+    // 0 s: arrival state, the driver waves; the new looks before the street is drawn.
     EXPECT_EQ(stateAnim().GetInteger("State"), 1);
     EXPECT_TRUE(driverAnim().enabled());
     EXPECT_EQ(driverAnim().currentStateName(0), "Take 001");
-    owner().usedPunchId = 7;  // the next look comes from the moon press, whose customer has its own material
+    EXPECT_EQ(customerLook()->path(), "Character/Chara_Moon");
+    EXPECT_EQ(paint()->path(), "Materials/T/Red") << "the next minibus's paint";
     controller_->BubbleVis(false);
     Frames(17);
     EXPECT_TRUE(driverAnim().enabled());
@@ -127,9 +133,10 @@ TEST_F(LevelEnterScene, TheArrivalRunsItsStepsOnTime) {
     EXPECT_TRUE(At("LevelEnter/CarSlot/Car/Bubble")->GetComponent<MeshRenderer>()->enabled());
     EXPECT_EQ(At("LevelEnter/CarSlot/Car/Bubble/Item")->GetComponent<MeshRenderer>()->sharedMaterial()->mainTexture->path(),
               "Textures/JinDu/Moon");
-    EXPECT_NE(customerLook()->path(), "Character/Chara_Moon");
-    Frames(60);  // 2.0 s: the new customer look
+    body->SetSharedMaterials(grey);  // so that a second draw would show
+    Frames(60);  // 2.0 s: the customer's sound; nobody changes colour in view
     EXPECT_EQ(customerLook()->path(), "Character/Chara_Moon");
+    EXPECT_EQ(paint()->path(), "Materials/T/Grey");
     Frames(101);
     EXPECT_TRUE(sent_.empty());
     Frames(1);  // 3.7 s

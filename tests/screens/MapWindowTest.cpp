@@ -15,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
@@ -129,6 +130,40 @@ std::string StageRows(int n) {
     return rows + "]";
 }
 
+// The map opens with whole rows below its title bar: no slot is drawn under the bar or cut by
+// the list's edges, at the bottom end of the list (a new player) as at its top end.
+TEST_F(MapWindow, TheMapShowsWholeSlotsBelowItsTitleBar) {
+    WriteAsset("Config/cfg_pstage.json", StageRows(24));
+    Begin();
+    OpenMap();
+    auto box = [](GameObject& g) {  // {bottom, top} in canvas units
+        glm::vec3 c[4];
+        g.GetComponent<RectTransform>()->GetWorldCorners(c);
+        return std::pair<float, float>{c[0].y, c[1].y};
+    };
+    const auto [viewBottom, viewTop] = box(Map("m_ScrollView/Viewport"));
+    EXPECT_LE(viewTop, box(Map("Top")).first + 0.5f) << "the list ends at the title bar instead of running under it";
+    const float barBottom = box(Map("Top/Edge")).first;  // the bar's lower edge line hangs below it
+    for (float position : {0.0f, 1.0f}) {
+        Scroll().SetVerticalNormalizedPosition(position);
+        Frames(1);
+        int whole = 0;
+        for (int n = 1; n <= 24; ++n) {
+            SCOPED_TRACE("slot " + std::to_string(n) + " at scroll " + std::to_string(position));
+            const auto [bottom, top] = box(Slot(n));
+            const bool outside = top <= viewBottom || bottom >= viewTop;
+            const bool inside = bottom >= viewBottom && top <= barBottom;
+            if (position == 0.0f) {
+                EXPECT_TRUE(outside || inside) << bottom << ".." << top << " against " << viewBottom << ".." << barBottom;
+            } else if (!outside) {
+                EXPECT_LE(top, barBottom) << "the top end of the list is whole below the bar";
+            }
+            whole += inside;
+        }
+        EXPECT_GE(whole, 12) << "at least four rows of three on screen";
+    }
+}
+
 class PlayersStage : public MapWindow, public ::testing::WithParamInterface<int> {};
 
 // Wherever the player has got to, the map opens with that stage on screen and tappable.
@@ -234,12 +269,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MapWindow, ASlotOpensItsStageAndCloseGoesBackToTheMap) {
     Begin();
     Progress(3, 3);
+    owner().Level = 11;  // ten orders done: stage 2 is a board layout, the orders go on at 11
     OpenMap();
+    EXPECT_EQ(TextOf(Map("Top/m_Subtitle")), "每关是一种板子摆法，订单接着从第 11 单算");
     Click(Slot(2).transform().Find("StageBtn")->gameObject());
     EXPECT_EQ(StageProxy::Instance().Stage(), 2);
     ASSERT_TRUE(ui().CheckWndOpened("StageWnd"));
     auto text = [&](const char* path) { return TextOf(*At(std::string("Canvas/RootA/StageWnd/root/") + path)); };
     EXPECT_EQ(text("m_txtStageName"), "第2关");
+    EXPECT_EQ(text("Info"), "用这一关的板子摆法接单，\n订单照旧算第 11 单。");
     EXPECT_EQ(text("m_txtTarget"), "0");
     EXPECT_EQ(text("m_txtTime"), "0");
     EXPECT_TRUE(log::Matching("不存在请检查").empty());
@@ -263,7 +301,8 @@ TEST_F(MapWindow, EnterClosesTheStageAndTheMapThenTakesTheLobbyRoadToTheWorkshop
     EXPECT_EQ(heard_, (std::vector<std::string>{"bubble: LevelEnterWnd SetUpWnd", "enter: SetUpWnd LobbyWnd"}))
         << "the stage, map and level-enter windows are closed before the workshop hears of it";
     EXPECT_EQ(ui().OpenWindows(), (std::vector<std::string>{"SetUpWnd", "LobbyWnd", "WorkshopWnd"}));
-    EXPECT_EQ(StageProxy::Instance().Stage(), 3) << "the workshop plays the stage picked";
+    EXPECT_EQ(StageProxy::Instance().Stage(), 3)
+        << "the stage picked is the one selected when the workshop is entered (its board geometry)";
 }
 
 // --- The level-enter screen's map button, and the settings button over everything -------------

@@ -197,6 +197,31 @@ TEST_F(HoldToPlay, TheFirstPlayWaitsForTheWholeHintThenRemembersIt) {
     EXPECT_FALSE(At("Canvas/RootA/HoldToPlayWnd/m_ChanAnAnim")->activeSelf());
 }
 
+// The hint's button must read as GO: its label sits between the button and the hand pressing it,
+// and goes in with the button while the hand holds it down.
+TEST_F(HoldToPlay, TheHintsButtonReadsGoAndIsPressedInByTheHandDrawnOverIt) {
+    GameObject* w = ui().OpenWndBy("HoldToPlayWnd");
+    ASSERT_NE(w, nullptr);
+    auto* logic = w->GetComponent<Quillon::UI::UI_HoldToPlayLogic>();
+    ASSERT_NE(logic->_Label, nullptr);
+    ASSERT_NE(logic->_Hand, nullptr);
+    EXPECT_EQ(logic->_Label->text(), "GO");
+    Transform& hint = At("Canvas/RootA/HoldToPlayWnd/m_ChanAnAnim")->transform();
+    auto order = [&](const char* name) { return hint.Find(name)->GetSiblingIndex(); };
+    EXPECT_LT(order("Skeleton"), order("Go"));
+    EXPECT_LT(order("Go"), order("Hand")) << "the hand draws over the label";
+
+    const int hand = logic->_Hand->skeletonData()->FindBone("hand");
+    auto fingerY = [&] { return logic->_Hand->BoneMatrix(hand)[2].y; };
+    const float up = fingerY();
+    Frames(60);  // 1 s in: the hand holds the button down
+    EXPECT_LT(fingerY(), up - 150.0f) << "the hand plays with the button";
+    EXPECT_NEAR(logic->_Label->transform().localScale().x, 0.92f, 1e-3f);
+    Frames(80);  // past the end of the hint
+    EXPECT_NEAR(logic->_Label->transform().localScale().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(fingerY(), up, 1e-3f);
+}
+
 TEST_F(HoldToPlay, ClosedBeforeTheHintEndsItNeitherLetsGoShowNorRemembers) {
     ui().OpenWndBy("HoldToPlayWnd");
     Frames(30);
@@ -244,6 +269,29 @@ TEST_F(LevelEnterWindow, EitherButtonHidesTheBubbleAndLeavesAtOnce) {
         EXPECT_FALSE(ui().CheckWndOpened("LevelEnterWnd"));
         EXPECT_TRUE(ui().CheckWndOpened("LobbyWnd"));
         EXPECT_EQ(log::Matching("let work 1").size(), lines + 1);
+    }
+}
+
+struct OrderCase {
+    int level;
+    const char* title;
+    const char* tip;  // "" when the panel shows no tip
+};
+
+TEST_F(LevelEnterWindow, ThePanelSaysWhichOrderItIsAndItsLevelsTip) {
+    // The shipped tables: stage row 5 warns of nails; level 30 has no row (its boards are drawn).
+    for (OrderCase c : {OrderCase{5, "第 5 单", "提示：小心钉子！冲到障碍物冲床会停一会儿"}, OrderCase{30, "第 30 单", ""}}) {
+        ui().CloseAllWnd();
+        owner().Level = c.level;
+        Open("LevelEnterWnd");
+        ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::LEVEL_ENTER_ANIME_END);
+        GameObject& panel = *At("Canvas/RootA/LevelEnterWnd/m_ButtonPanel");
+        EXPECT_EQ(panel.transform().Find("Header/Title")->gameObject().GetComponent<Text>()->text(), c.title);
+        GameObject& tip = panel.transform().Find("m_Tip")->gameObject();
+        EXPECT_EQ(tip.activeSelf(), *c.tip != 0) << c.level;
+        if (*c.tip) {
+            EXPECT_EQ(tip.GetComponent<Text>()->text(), c.tip);
+        }
     }
 }
 

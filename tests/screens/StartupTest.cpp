@@ -110,10 +110,13 @@ TEST_F(LoadingWindow, LoadsTheGameSceneOnlyAfterTheWholeSplashThenHandsOver) {
     EXPECT_EQ(layer.children().back()->gameObject().name(), "SetUpWnd");  // on top
 }
 
+// A layout broken after the start-up checked it (the loading scene drops the cached copy, so
+// the open reads the file again).
 TEST_F(LoadingWindow, AWindowThatFailsToOpenDoesNotMakeTheLoaderAnnounceTheLoadAgain) {
-    WriteAsset("UI/Windows/LevelEnterWnd.json", R"({"name": "LevelEnterWnd", "rect": {"size": [10, 10]}})");
     ASSERT_TRUE(e().scenes().LoadSceneNow("main"));
-    Frames(2 + 144 + 20);
+    Frames(2);
+    WriteAsset("UI/Windows/LevelEnterWnd.json", R"({"name": "LevelEnterWnd", "rect": {"size": [10, 10]}})");
+    Frames(144 + 20);
     EXPECT_EQ(e().scenes().activeScene().name(), "lobby");
     EXPECT_EQ(log::Matching("/progress=").size(), 1u);
     EXPECT_TRUE(log::Contains("window \"LevelEnterWnd\" cannot open"));

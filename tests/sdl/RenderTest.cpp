@@ -697,6 +697,7 @@ TEST_F(GlRender, AThreeDAreaAtHalfScaleIsStretchedPixelForPixelUnderCrispText) {
         CameraPass film = Filming({0, 3.0f, -6.0f}, {0, 0, 0}, {view.width(), view.height()}, &view);
         film.meshes.push_back({box.get(), &orange, model});
         CameraPass screen = ScreenPass();
+        screen.clear = ClearMode::DepthOnly;  // as the game's canvas camera: the picture paints it all
         UIQuad picture = Quad({0, 0}, {540, 960}, Color(1, 1, 1), &view);
         picture.opaque = true;
         screen.ui.push_back(picture);

@@ -32,7 +32,7 @@ std::string PressRow(int id, const char* look, int cubeCount) {
     return R"({"id": )" + std::to_string(id) + R"(, "cube_move_speed": 1.0, "cube_count": )" + std::to_string(cubeCount) +
            R"(, "BrushDownSpeed": 0.2, "BrushUpSpeed": 0.1, "BrushStopTime": 0.05, "model_groove": "AoCao_T",
           "model_punch": "Brush_T", "model_clip": "Collider_T", "Image_touying": ")" + l + R"(_Shadow", "Image_clip": ")" +
-           l + R"(", "model_packing": "Exhibition_T", "model_item": "Fall_T", "Image_Progress": ")" + l +
+           l + R"(", "model_packing": "Exhibition_)" + l + R"(", "model_item": "Fall_T", "Image_Progress": ")" + l +
            R"(_Back", "Image_ProgressA": ")" + l + R"(_FillA", "Image_ProgressB": ")" + l +
            R"(_FillB", "cube_type": 0, "HandDistance": 0.36, "mater_cube": "BanCai_T", "mater_chara": ""})";
 }
@@ -46,7 +46,9 @@ std::string StageRow(int id) {
 // The level-complete area and the two other cameras; the box opens and closes by "State".
 const char* kScene = R"({"objects": [
   {"name": "AudioManager", "components": [{"type": "AudioManager",
-     "InBox": "Sounds/BoardsIntoBox", "CloseBox": "Sounds/BoxClose"}]},
+     "InBox": "Sounds/BoardsIntoBox", "CloseBox": "Sounds/BoxClose", "StarChime1": "Sounds/StarChime1",
+     "StarChime2": "Sounds/StarChime2", "StarChime3": "Sounds/StarChime3", "CountTick": "Sounds/CountTick",
+     "UnlockFill": "Sounds/UnlockFill"}]},
   {"name": "LevelComArea", "position": [200, 0, 0], "components": [{"type": "LevelCom",
      "ItemSlot": {"ref": "LevelComArea/ItemSlot"}, "toPosition": {"ref": "LevelComArea/Shelf"},
      "Light": {"ref": "LevelComArea/Light"}, "Audio": {"ref": "LevelComArea/Sound"}}],
@@ -82,8 +84,11 @@ LevelComTest::LevelComTest() {
         {"id": 2, "left_hand_move_time": 0.35, "change_cube_time": 0.6, "star_count": 8, "cube_weight": 10}])");
     WriteAsset("Config/cfg_pbrush.json",
                R"([{"id": 1, "down_speed": 0.2, "up_speed": 0.15, "stop_time": 0.06, "need_cube": 6}])");
-    // A packed piece keeps its own placement in the slot.
-    WriteAsset("Model/exhibition/Exhibition_T.json", R"({"name": "Exhibition_T", "position": [0.1, 0.02, 0]})");
+    // A packed piece keeps its own placement in the slot; each press packs a piece of its own look.
+    for (const char* look : {"Star", "Heart", "Square", "Moon", "Circle", "Clover", "Sun"}) {
+        const std::string name = std::string("Exhibition_") + look;
+        WriteAsset("Model/exhibition/" + name + ".json", R"({"name": ")" + name + R"(", "position": [0.1, 0.02, 0]})");
+    }
     WriteAsset("Animations/Test/BoxState.json", R"({"kind": "AnimatorController",
         "parameters": [{"name": "State", "type": "Int", "default": 0}],
         "states": [{"name": "Rest"}, {"name": "Open"}, {"name": "Closed"}],

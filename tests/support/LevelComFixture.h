@@ -8,7 +8,9 @@
 //   TEST_F(MyTest, ...) { Start(); Win(25); PlayOut(); ... Continue(); }
 //
 // The numbers: stage rows 1 to 3 with thresholds "10,20,30"; presses in table order 1, 2, 3, 7,
-// 13, 14, 15 (7 and 15 count two pieces a punch); a new player owns 1 (in use) and 13.
+// 13, 14, 15 (7 and 15 count two pieces a punch), looks Star, Heart, Square, Moon, Circle, Clover
+// and Sun (picture "Textures/JinDu/<look>", packed piece "Exhibition_<look>"); a new player owns
+// 1 (in use) and 13.
 // "PackingCubeTimes" 3, "PackingAnimTime" 0.5, "LevelComAddCountTime" 1, "LockPunchLevelTimes" 3.
 #pragma once
 

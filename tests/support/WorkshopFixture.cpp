@@ -222,7 +222,9 @@ void WorkshopTest::Start() {
     for (size_t i = 0; i < weights_.size(); ++i)
         cubes += std::string(i ? "," : "") + R"({"id": )" + std::to_string(weights_[i].first) +
                  R"(, "left_hand_move_time": 0.35, "change_cube_time": 0.6, "star_count": 8, "cube_weight": )" +
-                 std::to_string(weights_[i].second) + "}";
+                 std::to_string(weights_[i].second) +
+                 (bandWeights_.count(weights_[i].first) ? R"(, "band_weight": ")" + bandWeights_.at(weights_[i].first) + "\"" : "") +
+                 "}";
     WriteAsset("Config/cfg_pcube.json", cubes + "]");
     for (int board = 1; board <= 7; ++board)
         if (std::find(boardsWritten_.begin(), boardsWritten_.end(), board) == boardsWritten_.end()) Board(board);

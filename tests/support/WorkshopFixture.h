@@ -10,6 +10,7 @@
 // anchors 0.05 in from the ends; "CubeTime" 0.1, "PunchStopTime" 1.5, "NoOperationTime" 5.
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,8 @@ protected:
     void Setting(const std::string& key, const std::string& value);
     void StageGeometry(int maxHor, int maxVer, float stageDis = 0.28f, float verNum = 0.3f);
     void CubeWeights(const std::vector<std::pair<int, int>>& idWeight);
+    // A board kind's weights in the bands of drawn levels ("band_weight", with "CubeBands").
+    void BandWeights(int id, const std::string& weights) { bandWeights_[id] = weights; }
     // A board model of that id (also one not in the board table), plate length, its special;
     // extra children of the root and extra components of the plate, each starting with ", ".
     void Board(int id, float length = 2.8f, int special = 1, const std::string& extraRoot = "",
@@ -102,6 +105,7 @@ private:
     float stageDis_ = 0.28f, verNum_ = 0.3f;
     std::vector<std::pair<std::string, std::string>> settings_;
     std::vector<std::pair<int, int>> weights_;
+    std::map<int, std::string> bandWeights_;
     std::vector<int> boardsWritten_;
     std::string gameComponents_, sceneObjects_;
     std::vector<Sent_> sent_;

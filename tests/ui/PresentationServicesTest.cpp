@@ -294,6 +294,40 @@ TEST_F(Audio, AnEffectPlaysOnceAtEveryLiveCamera) {
     EXPECT_EQ(e().audio().oneShotCount(), before + 2 + (ui().UICamera() ? 1 : 0));
 }
 
+TEST_F(Audio, TheMusicIsTheTuneOfTheAreaOnScreenQuietAndSwitchable) {
+    manager_->StreetMusic = e().resources().Load<AudioClip>("Sounds/StreetMusicLoop");
+    manager_->WorkshopMusic = e().resources().Load<AudioClip>("Sounds/WorkshopMusicLoop");
+    auto& music = GameObject::Create("Music").AddComponent<AudioSource>();
+    music.playOnAwake = false;
+    manager_->SetBgmSource(&music);
+    auto opened = [&](Quillon::Core::RTCameraType kind) {
+        ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::CAMERA_OPENED, kind);
+    };
+    opened(Quillon::Core::RTCameraType::LevelEnter);
+    EXPECT_EQ(manager_->musicPlaying(), manager_->StreetMusic);
+    EXPECT_TRUE(music.loop);
+    EXPECT_FLOAT_EQ(music.volume, AudioManager::kMusicVolume) << "quiet under the effects";
+    opened(Quillon::Core::RTCameraType::Workshop);
+    EXPECT_EQ(manager_->musicPlaying(), manager_->WorkshopMusic);
+    opened(Quillon::Core::RTCameraType::LevelCom);
+    EXPECT_EQ(manager_->musicPlaying(), manager_->StreetMusic);
+
+    // The level-complete window's music button pauses it; a new area's tune waits paused too.
+    manager_->SwitchMuteState();
+    EXPECT_TRUE(music.isPaused());
+    opened(Quillon::Core::RTCameraType::Workshop);
+    EXPECT_TRUE(music.isPaused());
+    manager_->SwitchMuteState();
+    EXPECT_EQ(manager_->musicPlaying(), manager_->WorkshopMusic);
+
+    owner().Sound = false;  // the sound switch silences it
+    ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::SOUND_CHANGE);
+    EXPECT_FLOAT_EQ(music.volume, 0.0f);
+    owner().Sound = true;
+    ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::SOUND_CHANGE);
+    EXPECT_FLOAT_EQ(music.volume, AudioManager::kMusicVolume);
+}
+
 class FakeActivity : public PhoneActivity {
 public:
     explicit FakeActivity(std::vector<std::pair<int64_t, int32_t>>& calls) : calls_(calls) {}

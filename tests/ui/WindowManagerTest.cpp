@@ -153,6 +153,40 @@ TEST_F(WindowManager, BadLayoutsFailTheOpenClearlyAndRecordNothing) {
     EXPECT_NE(ui().OpenWndBy("A"), nullptr);
 }
 
+// A layout that names a picture it cannot have, and a window whose own set-up fails: the open
+// fails with the window's name, and the windows open before stay exactly as they were.
+TEST_F(WindowManager, AFailedOpenLeavesTheOpenWindowsAsTheyWere) {
+    WriteAsset("UI/Windows/Pictureless.json", R"({"name": "W", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+        "components": [{"type": "ProbeWindow", "CustomFlag": 1, "interest": []}],
+        "children": [{"name": "Icon", "rect": {"size": [10, 10]}, "components": [{"type": "Image", "sprite": "Textures/UI/nowhere"}]}]})");
+    ui().OpenWndBy("A");
+    ui().OpenWndBy("Front");
+    const std::vector<std::string> before = ui().OpenWindows();
+    struct Case { const char* name; const char* says; };
+    for (const Case& c : {Case{"Pictureless", "there is no resource \"Textures/UI/nowhere\""},
+                          Case{"Broken", "has no interest list"}}) {
+        SCOPED_TRACE(c.name);
+        try {
+            ui().OpenWndBy(c.name);
+            ADD_FAILURE() << "opened";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("window \"" + std::string(c.name) + "\" cannot open"), std::string::npos)
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(ui().OpenWindows(), before);
+        EXPECT_FALSE(ui().CheckWndOpened(c.name));
+    }
+    Frames(1);
+    int broken = 0;
+    e().ForEachLoadedObject([&](GameObject& g) {
+        broken += g.name() == "Broken" ? 1 : 0;
+        return true;
+    });
+    EXPECT_EQ(broken, 0) << "the half-opened window is gone";
+    EXPECT_NE(Probe("A"), nullptr);
+}
+
 TEST_F(WindowManager, ASafeAreaChangeFitsTheLayersOnceInTheNextFrame) {
     Frames(2);
     int fits = ui().fitCount();

@@ -99,6 +99,43 @@ TEST_F(Boards, ADrawnLevelEndsWithTheRewardBoardUnlessItHadOne) {
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), ','), game().cubeCount - 1);
 }
 
+TEST_F(Boards, ADrawnLevelInABandHasItsBoardCountAndOnlyTheKindsItWeighs) {
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
+        ResetEngine();
+        engine::EngineConfig config;
+        config.seed = seed;
+        MakeEngine(config);
+        ClearSent();
+        Setting("CubeBands", "2:6-6,90:3-3");  // the drawn level 2 is in the first band
+        for (int id : {1, 2, 5, 6, 7}) BandWeights(id, "0,5");
+        BandWeights(3, "1,0");
+        BandWeights(4, "1,0");
+        testing_support::WorkshopTest::Boards("");
+        Start();
+        EnterLevel();
+        Begin();
+        EXPECT_EQ(game().cubeCount, 6) << "seed " << seed;
+        PlayUntilOver(120.0);
+        const std::string& drawn = Quillon::Core::SaveExcelManager::Instance().CubeNum;
+        EXPECT_EQ(std::count(drawn.begin(), drawn.end(), ',') + 1, 6) << drawn;
+        for (size_t i = 0; i < drawn.size(); i += 2) {
+            const bool last = i + 1 >= drawn.size();
+            EXPECT_TRUE(drawn[i] == '3' || drawn[i] == '4' || (last && drawn[i] == '2'))
+                << "seed " << seed << ": " << drawn << " has a kind the band does not weigh";
+        }
+    }
+}
+
+TEST_F(Boards, BrokenBandsAreLoggedNamingTheTableAndTheLevelDrawsAsWithoutBands) {
+    Setting("CubeBands", "2:6-6");  // and no board kind gives a band weight
+    testing_support::WorkshopTest::Boards("");
+    Start();
+    EnterLevel();
+    EXPECT_FALSE(engine::log::Matching("Config/cfg_pcube: board 1 gives 0 band weights").empty());
+    EXPECT_FALSE(engine::log::Matching("drawn levels draw without bands").empty());
+    EXPECT_TRUE(game().cubeCount == 3 || game().cubeCount == 4) << "\"MinCubeCount\" 3 to \"MaxCubeCount\" 5, as before";
+}
+
 TEST_F(Boards, TheFirstBoardStaysWhereItIsAndLaterOnesComeInFromTwo) {
     testing_support::WorkshopTest::Boards("1,1");
     Start();

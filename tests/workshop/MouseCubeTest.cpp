@@ -60,6 +60,8 @@ TEST_F(Mover, TurnsShiftByTheirTableDistancesAndAlternateSides) {
         ResetEngine();
         MakeEngine();
         Ready(c.maxHor, 2, 1.0f);
+        // Far enough right of the press that no turn comes near it.
+        mover()->transform().SetPosition(Plate() + glm::vec3(6.0f, 0.0f, 0.0f));
         for (float shift : {c.first, c.second}) {
             float x = Plate().x;
             ClearSent();
@@ -69,6 +71,33 @@ TEST_F(Mover, TurnsShiftByTheirTableDistancesAndAlternateSides) {
             EXPECT_NEAR(Plate().x - x, shift, 1e-3f) << "max_hor " << c.maxHor;
             Seconds(0.1);
         }
+    }
+}
+
+struct PressCase {
+    const char* name;
+    float plateX;  // where the plate's centre stands before the turn (the press is at x 0)
+    float shift;   // the turn's sideways shift
+};
+
+// Boards are 2.8 long with their anchors 1.35 from the centre; stage_dis 0.28 and max_hor 10 make
+// the first turn's shift 9.5 steps (2.66) toward the press, which alone would throw a board away.
+TEST_F(Mover, ATurnNeverCarriesTheBoardPastThePress) {
+    // The far end stays one stage step (0.28) in front of the press: the centre at 0.28 - 1.35.
+    for (PressCase c : {PressCase{"FarRight", 4.2f, -2.66f}, PressCase{"AtRest", 1.1f, -2.17f},
+                        PressCase{"NearlyPassed", -1.2f, 0.0f}}) {
+        ResetEngine();
+        MakeEngine();
+        Ready(10, 2);
+        glm::vec3 p = Plate();
+        mover()->transform().SetPosition({c.plateX, p.y, p.z});
+        Send(Id::WORKSHOP_TURN_M0VE);
+        Seconds(0.2);
+        EXPECT_NEAR(Plate().x - c.plateX, c.shift, 1e-3f) << c.name;
+        float right = mover()->transform().Find("RightHand")->position().x;
+        float left = mover()->transform().Find("LeftHand")->position().x;
+        EXPECT_GT(std::max(right, left), 0.0f) << c.name << ": the board is still in front of the press";
+        EXPECT_EQ(game().currentCubeNum, 1) << c.name << ": no board change";
     }
 }
 

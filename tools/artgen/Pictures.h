@@ -37,7 +37,8 @@ Sdf PieceShape(const std::string& name, Vec2 centre, float radius);
 // A finished glossy piece token (shadow, outline, shading and the piece's own details).
 void PaintPieceToken(Image& img, const std::string& name, Color color, Vec2 centre, float radius);
 
-// Shared pieces of the UI art, used by the splash and hint pictures as well.
+// Shared pieces of the UI art, used by the splash and hint pictures as well. The GO button's face
+// (the label is a text over it, in the workshop and in the hint alike).
 void PaintGoButton(Image& img, Vec2 centre, float radius);
 // A round glossy push button of that colour (outline, lip, lit face, gloss).
 void PaintRoundButton(Image& img, Vec2 centre, float radius, Color base, bool shadow = true);

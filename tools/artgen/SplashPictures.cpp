@@ -191,12 +191,6 @@ Image HintHand() {
     return img;
 }
 
-Image HintButton() {
-    Image img(300, 300);
-    PaintGoButton(img, {150, 147}, 118);
-    return img;
-}
-
 Image HintGlow() {
     constexpr int S = 360;
     Image img(S, S);
@@ -230,7 +224,6 @@ void AddSplashPictures(std::vector<Picture>& out) {
                    "the app icon filling its square, the press inside the middle 80 % (a launcher cuts it to its shape)",
                    true, [] { return AppIconAt(192, true); }});
     out.push_back({"Hint/hint_hand.png", 220, 260, "hand pressing down, finger tip at the bottom", false, HintHand});
-    out.push_back({"Hint/hint_button.png", 300, 300, "GO button face without text", false, HintButton});
     out.push_back({"Hint/hint_glow.png", 360, 360, "soft yellow glow ring", false, HintGlow});
 }
 

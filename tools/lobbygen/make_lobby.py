@@ -127,9 +127,11 @@ def mats():
     c("Skirting", color="#FFF4DD")
     c("BenchTop", color="#E8C9A0", texture="Textures/Scene/board_wood")
     c("BenchLeg", color="#FF8A1F", gloss=0.5)
-    c("Crate", color="#FFFFFF", texture="Textures/Scene/board_plastic")
     c("WallPeach", color="#F7B48E")
-    c("WallPeachLow", color="#E07F63")
+    # The lower wall is painted panelling: a fresh mint with darker grooves between the boards.
+    c("Panel", color="#7FD1BE", gloss=0.2)
+    c("PanelGroove", color="#5AAE9C")
+    c("FrameWood", color="#8A5A34", gloss=0.3)
     c("Cardboard", color="#C98A4B", gloss=0.1)
     c("CardboardDark", color="#A8703A", gloss=0.1)
     c("Tape", color="#FFE08A", gloss=0.6)
@@ -540,16 +542,29 @@ def level_enter():
 
 # --- workshop and level-complete placeholders ---------------------------------------------------
 
-def room(wall, lower, width=12.0, depth=10.0):
-    """Floor and three walls, a darker band along the bottom of the walls, a skirting board."""
+PANEL_H, PANEL_BOARD = 1.2, 0.3  # the panelling's height and the width of one of its boards
+
+
+def room(wall, width=12.0, depth=10.0):
+    """Floor and three walls; the back wall panelled up to a rail, with a skirting board, and the
+    pictures of the pieces hung on it left and right of the box (the middle is behind the stars)."""
     kids = [shape("Floor", "Plane", M["Set/Floor"], [0, 0, 0], [width, 1, depth])]
     for name, pos, size in (("BackWall", [0, 3.0, depth / 2], [width, 6.0, 0.2]),
                             ("LeftWall", [-width / 2, 3.0, 0], [0.2, 6.0, depth]),
                             ("RightWall", [width / 2, 3.0, 0], [0.2, 6.0, depth])):
         kids.append(box(name, wall, pos, size))
-    kids.append(box("BackBand", lower, [0, 0.6, depth / 2 - 0.11], [width, 1.2, 0.02]))
-    kids.append(box("BackRail", M["Set/Skirting"], [0, 1.22, depth / 2 - 0.13], [width, 0.08, 0.04]))
-    kids.append(box("Skirting", M["Set/Skirting"], [0, 0.08, depth / 2 - 0.13], [width, 0.16, 0.04]))
+    z = depth / 2 - 0.1
+    kids.append(box("BackPanel", M["Set/Panel"], [0, PANEL_H / 2, z - 0.01], [width, PANEL_H, 0.02]))
+    # Grooves between the boards over the part the camera sees.
+    for i in range(-8, 9):
+        kids.append(box(f"PanelGroove{i + 8}", M["Set/PanelGroove"], [r(i * PANEL_BOARD), PANEL_H / 2, z - 0.025],
+                        [0.025, PANEL_H - 0.1, 0.005]))
+    kids.append(box("BackRail", M["Set/Skirting"], [0, PANEL_H + 0.02, z - 0.03], [width, 0.08, 0.04]))
+    kids.append(box("Skirting", M["Set/Skirting"], [0, 0.08, z - 0.03], [width, 0.16, 0.04]))
+    for i, (look, x) in enumerate((("Heart", -1.35), ("Moon", 1.35))):
+        kids.append(box(f"PictureFrame{i}", M["Set/FrameWood"], [x, 0.72, z - 0.04], [0.62, 0.62, 0.03]))
+        kids.append(box(f"PictureMat{i}", M["Set/Skirting"], [x, 0.72, z - 0.058], [0.52, 0.52, 0.005]))
+        kids.append(quad(f"Picture{i}", workshop.M["Badge/" + look], [x, 0.72, z - 0.062], [0.44, 0.44]))
     return kids
 
 
@@ -559,8 +574,14 @@ def packing_table():
     for i, (x, z) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1))):
         kids.append(box(f"Leg{i}", M["Set/BenchLeg"], [x * (w / 2 - 0.1), top / 2 - 0.03, z * (d / 2 - 0.1)],
                         [0.1, top - 0.06, 0.1]))
-    kids.append(box("Crate", M["Set/Crate"], [1.05, top + 0.2, 0.25], [0.55, 0.3, 0.5]))
-    kids.append(cyl("TapeRoll", M["Set/Tape"], [-1.15, top + 0.1, -0.25], [0.26, 0.1, 0.26]))
+    # What a packer keeps at hand, at the back of the table where the camera sees it: a roll of
+    # tape, and flat box blanks waiting to be folded.
+    kids.append(cyl("TapeRoll", M["Set/Tape"], [-0.78, top + 0.1, 0.45], [0.26, 0.1, 0.26]))
+    kids.append(cyl("TapeCore", M["Set/CardboardDark"], [-0.78, top + 0.102, 0.45], [0.12, 0.1, 0.12]))
+    for i in range(3):
+        kids.append(box(f"Blank{i}", M["Set/Cardboard" if i % 2 == 0 else "Set/CardboardDark"],
+                        [0.8 + 0.015 * i, top + 0.06 + 0.025 * i, 0.45 - 0.01 * i], [0.42, 0.025, 0.5],
+                        rot=[0, 6 - 5 * i, 0]))
     return template("Model/LevelCom/PackingTable", node("PackingTable", children=kids))
 
 
@@ -699,7 +720,7 @@ def level_com_area():
         {"type": "AudioSource", "clip": "Sounds/SettlementJingle", "loop": False, "playOnAwake": False,
          "volume": 1.0, "spatialBlend": 0}])
     return node("LevelComArea", [LEVEL_COM_X, 0, 0], comps=[controller],
-                children=room(M["Set/WallPeach"], M["Set/WallPeachLow"]) + [
+                children=room(M["Set/WallPeach"]) + [
         node("PackingTable", [0, 0, 1.0], template="Model/LevelCom/PackingTable"),
         node("Box", [0, 0.93, 0.95], template="Model/LevelCom/CardboardBox", comps=[
             {"type": "Animator", "controller": "Animations/LevelCom/BoxController"}]),
@@ -821,7 +842,10 @@ CLIPS = [("DownClip", "PressDown"), ("UpClip", "PressUp"), ("loop", "MachineHumL
          ("Fall03", "PieceFall03"), ("Settlement", "SettlementJingle"), ("InBox", "BoardsIntoBox"),
          ("CloseBox", "BoxClose"), ("PunchFild", "PunchHollowClack"), ("Horder", "ObstacleClang"),
          ("OutCar", "CustomerGetsOut"), ("InCar", "CustomerGetsIn"), ("UiButton", "UiClick"), ("BeAmazed", "Whoa"),
-         ("Hand", "HandSquish"), ("Cheer", "Cheer"), ("Disappointment", "Groan")]
+         ("Hand", "HandSquish"), ("Cheer", "Cheer"), ("Disappointment", "Groan"),
+         ("StarChime1", "StarChime1"), ("StarChime2", "StarChime2"), ("StarChime3", "StarChime3"),
+         ("CountTick", "CountTick"), ("UnlockFill", "UnlockFill"), ("BoardChange", "BoardChange"),
+         ("StreetMusic", "StreetMusicLoop"), ("WorkshopMusic", "WorkshopMusicLoop")]
 
 
 def scene(fx):
@@ -829,8 +853,12 @@ def scene(fx):
     for field, file in CLIPS:
         manager[field] = "Sounds/" + file
     manager["AudioArr"] = [{"ref": "LevelEnter/StreetAmbience"}, {"ref": "WorkshopArea/MachineSound"}]
+    # The background music: one 2D source that the manager gives the tune of the area on screen.
+    manager["Music"] = {"ref": "AudioManager/Music"}
+    music = node("Music", comps=[{"type": "AudioSource", "loop": True, "playOnAwake": False, "volume": 0.22,
+                                  "spatialBlend": 0}])
     write("Scenes/lobby.json", {"objects": [
-        node("AudioManager", comps=[manager]),
+        node("AudioManager", comps=[manager], children=[music]),
         level_enter(),
         workshop.workshop_area(fx),
         level_com_area(),

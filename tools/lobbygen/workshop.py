@@ -51,12 +51,19 @@ HAND_REACH = 0.13           # the right hand's volume reaches this far left of i
 
 BOARDS = {  # id: (plate length, kind)
     1: (2.8, "plain"), 2: (2.8, "gift"), 3: (3.6, "plain"), 4: (2.0, "plain"), 5: (2.8, "nails"), 6: (2.8, "tight"),
+    # The later levels' boards (the bands of the board table): a long nail board, a gift board
+    # with a nail before its gifts, a long tight board and an extra-long strapped plank.
+    7: (3.6, "nails"), 8: (2.8, "giftnail"), 9: (3.6, "tight"), 10: (4.4, "strapped"),
 }
 
 # Nails a board scatters: (at least, fewer than, where the scatter starts along the board). The nail
 # board scatters near its start besides the nail it comes with; the long board and the tight one
 # hide one in their middle, so that holding GO through a whole board costs pieces there too.
-NAILS = {3: (1, 3, 1.3), 5: (0, 2, 0.0), 6: (0, 2, 0.9)}
+NAILS = {3: (1, 3, 1.3), 5: (0, 2, 0.0), 6: (0, 2, 0.9), 7: (0, 2, 1.9), 8: (0, 0, 0.8), 9: (1, 2, 0.7),
+         10: (1, 3, 1.2)}
+# Nails a board comes with, where they stand along it (a nail board's signature; on the gift board
+# with a nail, the nail guards its gifts, which come after it from "Min" on).
+FIXED_NAILS = {5: (1.45,), 7: (0.9,), 8: (0.45,)}
 
 # The workshop camera looks at a point right of the press, turned a little toward +x so that the
 # incoming board recedes and more of it fits the upright screen; the window covers the top 12 %
@@ -217,6 +224,16 @@ def board(board_id):
         for i, x in enumerate((-length / 2 + 0.2, length / 2 - 0.34)):
             deco.append(box(f"Ribbon{i}", M["GiftTrim"], [x, 0.002, 0], [0.07, 0.004, PLATE_D + 0.004]))
         deco.append(box("Edge", M["GiftTrim"], [0, 0.002, -PLATE_D / 2 + 0.025], [length - 0.1, 0.004, 0.025]))
+    elif kind == "giftnail":
+        # Steel corners at its start (the nail) and a gold ribbon near its end (the gifts).
+        for k, z in enumerate((-PLATE_D / 2 + 0.06, PLATE_D / 2 - 0.06)):
+            deco.append(box(f"Corner0{k}", M["NailPlate"], [-length / 2 + 0.06, 0.002, z], [0.1, 0.004, 0.1]))
+        deco.append(box("Ribbon1", M["GiftTrim"], [length / 2 - 0.34, 0.002, 0], [0.07, 0.004, PLATE_D + 0.004]))
+    elif kind == "strapped":
+        # Steel straps across the plank every metre or so, as on a long crate board.
+        for i in range(4):
+            x = -length / 2 + 0.35 + i * (length - 0.7) / 3
+            deco.append(box(f"Strap{i}", M["NailPlate"], [r(x), 0.002, 0], [0.05, 0.004, PLATE_D + 0.004]))
     elif kind == "nails":
         for i, x in enumerate((-length / 2 + 0.06, length / 2 - 0.06)):
             for k, z in enumerate((-PLATE_D / 2 + 0.06, PLATE_D / 2 - 0.06)):
@@ -234,14 +251,15 @@ def board(board_id):
         node("RightHand", [right_x, 0, 0]),
         node("LeftHand", [left_x, 0, 0]),
     ])
-    rewards, rewards_a = reward_sets() if kind == "gift" else (NONE_REWARDS, NONE_REWARDS)
+    rewards, rewards_a = reward_sets() if kind in ("gift", "giftnail") else (NONE_REWARDS, NONE_REWARDS)
     nails_min, nails_max, nails_from = NAILS.get(board_id, (0, 0, 0.0))
     hiders = {"MaxCount": nails_max, "MinCount": nails_min}
     kids = [plate, node("Min", [nails_from, 0, 0]), node("Max", [r(max_x), 0, 0]), node("ColliderParent")]
-    if kind == "nails":
-        # A nail that comes with the board, besides the one it may scatter: hitting it also draws
-        # a groan.
-        kids.append(node("FixedNail", [1.45, 0, 0], template="Model/ZhangAiWu/ZhangAiWu", layer="DisappointedSound"))
+    # The nails that come with the board, besides those it may scatter: hitting one also draws a
+    # groan.
+    for i, x in enumerate(FIXED_NAILS.get(board_id, ())):
+        kids.append(node("FixedNail" + (str(i + 1) if i else ""), [x, 0, 0], template="Model/ZhangAiWu/ZhangAiWu",
+                         layer="DisappointedSound"))
     comps = [{"type": "SpecialBoard", "HiderVer": hiders, "RewardVer": rewards, "RewardVerA": rewards_a}]
     return template(f"Model/Stage/Stage{board_id}", node(f"Stage{board_id}", comps=comps, children=kids))
 

@@ -407,6 +407,131 @@ Buffer WorkshopAmbienceLoop() {
     return Normalize(loop, 0.55f);
 }
 
+// --- the goal, the result and the board change ------------------------------------------------
+
+double Note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+
+// A star of the goal or of the result lighting: a glassy bell with a sparkle above it. The three
+// stars rise in pitch (E6, G6, C7), so that the third sounds like the end of a little tune.
+Buffer StarChime(int semitones, uint32_t seed) {
+    Rng rng(seed);
+    const double f = Note(semitones);
+    Buffer out = Silence(1.1);
+    Mix(out, Bell(f, 1.1, 0.35), 0, 0.8f);
+    Mix(out, Bell(2 * f, 0.6, 0.12), 0.03, 0.25f);
+    for (int k = 0; k < 5; ++k) {
+        const double at = 0.04 + 0.05 * k, hi = f * rng.Range(2.9, 3.3);
+        Mix(out, Tone(0.08, [hi](double) { return hi; }, [](double t) { return Decay(t, 0.02); }), at, 0.08f);
+    }
+    return Finish(Room(out, 0.18, 0.3), 0.7f, 0.0005, 0.05);
+}
+Buffer StarChime1() { return StarChime(19, 301); }  // E6
+Buffer StarChime2() { return StarChime(22, 302); }  // G6
+Buffer StarChime3() { return StarChime(27, 303); }  // C7
+
+// One step of the result's count-up: a tiny wooden tick.
+Buffer CountTick() {
+    Rng rng(304);
+    Buffer out = Strike({{1760, 0.5, 0.012}, {3950, 0.25, 0.006}}, 0.06);
+    Mix(out, Click(0.001, 3000, rng), 0, 0.3f);
+    return Finish(out, 0.45f, 0.0002, 0.01);
+}
+
+// The unlock progress filling: a shimmer that rises an octave over a second, ending on a ding.
+Buffer UnlockFill() {
+    Rng rng(305);
+    Buffer out = Silence(1.4);
+    Mix(out, Tone(1.0, [](double t) { return 660.0 * std::pow(2.0, Smooth(t)); },
+                  [](double t) { return 0.25 * Attack(t, 0.05) * (0.7 + 0.3 * std::sin(kTau * 14 * t)) * (t < 0.9 ? 1.0 : Decay(t - 0.9, 0.04)); }));
+    Buffer sparkle = HighPass(Noise(1.0, rng), 5000);
+    Mix(out, Shape(sparkle, [](double t) { return 0.12 * Smooth(t) * (t < 0.9 ? 1.0 : Decay(t - 0.9, 0.03)); }));
+    Mix(out, Bell(Note(27), 0.5, 0.18), 0.95, 0.6f);
+    return Finish(Room(out, 0.15, 0.25), 0.65f, 0.002, 0.05);
+}
+
+// A board thrown out and the next one sliding in: a short airy swish with a soft knock.
+Buffer BoardChange() {
+    Rng rng(306);
+    Buffer out = Silence(0.5);
+    Buffer swish = Filter(Noise(0.35, rng), Kind::BandPass, [](double t) { return 2400 - 1800 * Smooth(t / 0.35); }, 1.2);
+    Mix(out, Shape(swish, [](double t) { return AttackRelease(t, 0.05, 0.2, 0.35); }), 0, 0.7f);
+    Mix(out, Thump(180, 110, 0.03, 0.12), 0.33, 0.35f);
+    return Finish(out, 0.55f, 0.001, 0.03);
+}
+
+// --- music ------------------------------------------------------------------------------------------
+
+// A mallet note: a bright attack that rings down, as a marimba's bar does.
+Buffer Mallet(double f, double seconds, double tau) {
+    return Strike({{f, 1.0, tau}, {3.9 * f, 0.25, tau * 0.2}, {9.2 * f, 0.06, tau * 0.08}}, seconds);
+}
+
+// A soft bass note: a round sine with a little second harmonic, fading over its length.
+Buffer BassNote(double f, double seconds) {
+    Buffer out = Tone(seconds, [f](double) { return f; }, [seconds](double t) { return Attack(t, 0.01) * std::exp(-t / (seconds * 0.9)); });
+    Mix(out, Tone(seconds, [f](double) { return 2 * f; }, [seconds](double t) { return 0.2 * Attack(t, 0.01) * std::exp(-t / (seconds * 0.5)); }));
+    return out;
+}
+
+// Notes are semitones from A4; a melody is (beat, note, beats long).
+struct MelodyNote {
+    double beat;
+    int note;
+    double length;
+};
+
+// Four bars at `bpm` over a chord progression (one root a bar), with a melody on top, a walking
+// bass and light percussion; the tail wraps round, so the loop has no seam.
+Buffer MusicLoop(double bpm, const int (&roots)[4], const std::vector<MelodyNote>& melody, bool driving, uint32_t seed) {
+    Rng rng(seed);
+    const double beat = 60.0 / bpm, len = 16 * beat;
+    Buffer loop = Silence(len);
+    for (int bar = 0; bar < 4; ++bar) {
+        const int root = roots[bar];
+        // The chord: root, third and fifth held softly as mallet rolls on the off-beats.
+        const int third = (bar == 2) ? 3 : 4;  // the third bar is minor
+        for (int b = 0; b < 4; ++b) {
+            const double at = (bar * 4 + b + 0.5) * beat;
+            for (int n : {root + 12, root + 12 + third, root + 19}) MixWrapped(loop, Mallet(Note(n), 0.6, 0.18), at, 0.08f);
+        }
+        // The bass: root on 1 and 3, the fifth on 2 and 4 (on every eighth when driving).
+        const int steps = driving ? 8 : 4;
+        for (int k = 0; k < steps; ++k) {
+            const int n = root - 12 + ((k % 2 == 1 && !driving) || (driving && k % 4 == 2) ? 7 : 0);
+            MixWrapped(loop, BassNote(Note(n), beat * (driving ? 0.45 : 0.9)), (bar * 4 + k * 4.0 / steps) * beat, 0.32f);
+        }
+    }
+    for (const MelodyNote& m : melody) MixWrapped(loop, Mallet(Note(m.note), m.length * beat + 0.3, 0.25 + 0.1 * m.length), m.beat * beat, 0.26f);
+    // Percussion: a shaker on the eighths; when driving, a soft knock on every beat as well.
+    for (int k = 0; k < 32; ++k) {
+        Buffer shake = HighPass(Noise(0.05, rng), 6000);
+        MixWrapped(loop, Shape(shake, [](double t) { return Decay(t, 0.012); }), k * beat / 2, k % 2 ? 0.05f : 0.08f);
+        if (driving && k % 2 == 0) MixWrapped(loop, Thump(120, 60, 0.03, 0.15), k * beat / 2, 0.28f);
+    }
+    // The room's tail goes round to the loop's start, as the notes' own tails do.
+    return Normalize(Loopify(Room(loop, 0.12, 0.3), len), 0.5f);
+}
+
+// The street: an easy-going tune in C at 112 beats a minute (C, G, A minor, F), 8.6 s.
+Buffer StreetMusicLoop() {
+    const int roots[4] = {3, -2, 0, -4};  // C4, G3, A3, F3 as semitones from A4
+    const std::vector<MelodyNote> melody = {
+        {0, 15, 1},  {1, 19, 1},  {2, 22, 1.5}, {3.5, 19, 0.5}, {4, 17, 1},  {5, 14, 1},  {6, 17, 2},
+        {8, 12, 1},  {9, 15, 1},  {10, 19, 1},  {11, 17, 1},    {12, 15, 1}, {13, 12, 1}, {14, 10, 2}};
+    return MusicLoop(112, roots, melody, false, 307);
+}
+
+// The workshop: a busier tune in G at 128 beats a minute (G, D, E minor, C), 7.5 s.
+Buffer WorkshopMusicLoop() {
+    const int roots[4] = {-2, -7, -5, 3};  // G3, D3, E3, C4
+    const std::vector<MelodyNote> melody = {
+        {0, 22, 0.5},  {0.5, 26, 0.5}, {1, 29, 1},    {2, 26, 0.5},  {2.5, 22, 0.5}, {3, 24, 1},
+        {4, 21, 0.5},  {4.5, 24, 0.5}, {5, 28, 1},    {6, 24, 1},    {7, 21, 1},
+        {8, 19, 0.5},  {8.5, 22, 0.5}, {9, 26, 1},    {10, 22, 1},   {11, 19, 1},
+        {12, 15, 0.5}, {12.5, 19, 0.5}, {13, 22, 0.5}, {13.5, 26, 0.5}, {14, 24, 2}};
+    return MusicLoop(128, roots, melody, true, 308);
+}
+
 struct Clip {
     const char* file;
     Buffer (*make)();
@@ -440,6 +565,14 @@ const Clip kClips[] = {
     {"Groan", Groan},
     {"StreetAmbienceLoop", StreetAmbienceLoop},
     {"WorkshopAmbienceLoop", WorkshopAmbienceLoop},
+    {"StarChime1", StarChime1},
+    {"StarChime2", StarChime2},
+    {"StarChime3", StarChime3},
+    {"CountTick", CountTick},
+    {"UnlockFill", UnlockFill},
+    {"BoardChange", BoardChange},
+    {"StreetMusicLoop", StreetMusicLoop},
+    {"WorkshopMusicLoop", WorkshopMusicLoop},
 };
 
 }  // namespace

@@ -17,6 +17,20 @@ void GlScreen::SetLetterBox(const LetterBox& box, glm::ivec2 drawable) {
     drawable_ = drawable;
 }
 
+namespace {
+
+// The pass's first item is an opaque quad over the whole screen.
+bool StartsWithCover(const CameraPass& pass, glm::ivec2 screen) {
+    if (pass.ui.empty()) return false;
+    const auto* q = std::get_if<UIQuad>(&pass.ui.front());
+    if (!q || !q->opaque || !q->texture || q->color.a < 1.0f) return false;
+    const glm::vec2 lo = glm::min(q->corners[0], q->corners[2]), hi = glm::max(q->corners[0], q->corners[2]);
+    return lo.x <= 0.5f && lo.y <= 0.5f && hi.x >= float(screen.x) - 0.5f && hi.y >= float(screen.y) - 0.5f &&
+           q->corners[1] == glm::vec2(hi.x, lo.y) && q->corners[3] == glm::vec2(lo.x, hi.y);
+}
+
+}  // namespace
+
 void GlScreen::BeginFrame(const DrawList& list, GlState& state) {
     state.BindFramebuffer(0);
     // The window's buffer holds nothing defined after a swap, so whatever no camera draws is
@@ -25,6 +39,10 @@ void GlScreen::BeginFrame(const DrawList& list, GlState& state) {
     bool coveredByClear = firstOnScreen != list.passes.end() && firstOnScreen->clear == ClearMode::SolidColor &&
                           (firstOnScreen->viewport.z <= 0 ||
                            (firstOnScreen->viewport == glm::ivec4(0, 0, list.screen.x, list.screen.y)));
+    // Or by a picture: a camera's picture over the whole screen, first of a pass without meshes
+    // (a 3D area at a render scale, stretched), paints every pixel and needs no depth.
+    coveredByClear = coveredByClear ||
+                     (firstOnScreen != list.passes.end() && firstOnScreen->meshes.empty() && StartsWithCover(*firstOnScreen, list.screen));
     bool bars = box_.width != drawable_.x || box_.height != drawable_.y;
     if (coveredByClear && !bars) return;
     state.SetScissor(false, {});
