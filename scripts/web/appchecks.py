@@ -17,7 +17,9 @@ The site is served from a scratch copy, which the checks rebuild as a new versio
   not zoom, scroll, select or open a menu (and the same gestures do zoom and scroll a plain
   page, so the check would see it), while the game goes on;
 - sound after an interruption: the page's audio suspended comes back when the page is shown
-  again, and when it is touched.
+  again, and when it is touched;
+- the screen awake: the wake lock is held in a running level only, not on the level-enter
+  screen, and let go when the page goes to the background (which pauses the level).
 Exit status 0 when every check held.
 """
 import argparse
@@ -345,6 +347,37 @@ def check_sound(browser, problems):
     print(f"appchecks: sound suspended, then back after: {results}", flush=True)
 
 
+def check_awake(base, problems):
+    """web_awake.script with the page sent to the background from here: the screen's wake lock
+    held in the running level only (the marks keep its state as each came)."""
+    browser, profile = web.fresh_browser()
+    try:
+        try:
+            browser.send("Browser.grantPermissions", origin=base, permissions=["wakeLockScreen"])
+        except RuntimeError as err:
+            print(f"appchecks: awake: the wake lock cannot be granted here ({err})", flush=True)
+        browser.send("Page.navigate", url=f"{base}/?script=web_awake.script&seed=1")
+        marks = lambda: browser.eval("window.stampshop ? stampshop.marks : []") or []  # noqa: E731
+        if not wait_for(browser, lambda: any("running level" in m["text"] for m in marks()), 90):
+            problems.append("web_awake.script did not reach the running level")
+            return
+        if not browser.eval("'wakeLock' in navigator"):
+            print("appchecks: awake: this browser has no screen wake lock; the page asks nothing", flush=True)
+        set_visible(browser, False)
+        wait_for(browser, lambda: browser.eval("stampshop.ended"), 60)
+        set_visible(browser, True)
+        status = browser.eval("stampshop.status")
+        seen = {m["text"][len("web: awake "):]: m.get("awake") for m in marks() if m["text"].startswith("web: awake ")}
+        awake = json.loads(browser.eval("JSON.stringify(stampshop.awake)"))
+        print(f"appchecks: awake: the wake lock held {seen} (status {status}; {awake})", flush=True)
+        want = {"on the level-enter screen": False, "in the running level": True, "in the paused level": False}
+        if status != 0 or seen != want:
+            problems.append(f"the screen's wake lock: {seen}, want {want} (status {status}, {awake})")
+    finally:
+        browser.close()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
 def first_visits(base, server, site, problems):
     """One browser profile from its first visit: installable, offline, then an update."""
     browser, profile = web.fresh_browser()
@@ -364,7 +397,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("site")
     ap.add_argument("--shot-dir", default=None)
-    ap.add_argument("--touch-only", action="store_true", help="only the phone's screen: touch and sound")
+    ap.add_argument("--touch-only", action="store_true", help="only the phone's screen: touch, sound, awake")
     args = ap.parse_args()
     live = tempfile.mkdtemp(prefix="stampshop-site-")
     shutil.copytree(os.path.abspath(args.site), live, dirs_exist_ok=True)
@@ -375,13 +408,14 @@ def main():
         if not args.touch_only:
             first_visits(base, server, live, problems)
         check_touch(base, args.shot_dir, problems)
+        check_awake(base, problems)
     finally:
         server.shutdown()
         shutil.rmtree(live, ignore_errors=True)
     for p in problems:
         print("appchecks: FAILED: " + p, flush=True)
     if not problems:
-        print("appchecks: passed (installable, offline, updates, touch, sound)", flush=True)
+        print("appchecks: passed (installable, offline, updates, touch, sound, screen awake)", flush=True)
     return 1 if problems else 0
 
 

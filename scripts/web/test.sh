@@ -9,7 +9,7 @@
 # page, storage refused and a damaged record said once, /favicon.ico), the page as an app on a
 # phone (scripts/web/appchecks.py: installable, offline after the first visit, a new build taken
 # up cleanly with the record kept, the browser's gestures refused, sound back after an
-# interruption) and, as figures only, the
+# interruption, the screen kept awake in a running level only) and, as figures only, the
 # workshop with GO held on a phone's screen against a bare WebGL 2 page of ours (browser.py
 # --phone-figures; PHONE_RUNS, default 3, 0 skips them). Prints the figures the README quotes.
 set -euo pipefail
