@@ -13,6 +13,7 @@ The site is served from a scratch copy, which the checks rebuild as a new versio
 - updates: a rebuild with a changed page is fetched on the next visit and said on the page, the
   visit after it runs the new build, only the new build's cache is left, and the record is
   still there;
+- a phone's screen: the canvas in the safe area, the letter-box in the page's orange (no black);
 - under a finger (a phone's screen): pinch, double tap, long press and swipes on the canvas do
   not zoom, scroll, select or open a menu (and the same gestures do zoom and scroll a plain
   page, so the check would see it), while the game goes on;
@@ -23,6 +24,7 @@ The site is served from a scratch copy, which the checks rebuild as a new versio
 Exit status 0 when every check held.
 """
 import argparse
+import base64
 import json
 import os
 import shutil
@@ -110,6 +112,41 @@ def check_installable(browser, base, problems):
         problems.append(f"the page's head lacks a tag: {head}")
     print(f"appchecks: installable: manifest {data['name']} / {data.get('short_name')}, display {data.get('display')}, "
           f"icons {sorted(sizes)}, {len(errors)} errors, {len(installability)} installability errors", flush=True)
+
+
+def png_pixels(data):
+    """The RGB(A) rows of a small 8-bit PNG, as lists of pixel tuples."""
+    import zlib
+    pos, idat = 8, b""
+    while pos < len(data):
+        n, kind = struct.unpack(">I", data[pos:pos + 4])[0], data[pos + 4:pos + 8]
+        chunk = data[pos + 8:pos + 8 + n]
+        pos += 12 + n
+        if kind == b"IHDR":
+            width, height, _, colour = struct.unpack(">IIBB", chunk[:10])
+        elif kind == b"IDAT":
+            idat += chunk
+    size = {2: 3, 6: 4}[colour]
+    raw, stride, rows, prev, i = zlib.decompress(idat), width * size, [], bytearray(width * size), 0
+    for _ in range(height):
+        kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
+        i += 1 + stride
+        for x in range(stride):
+            a = line[x - size] if x >= size else 0
+            b, c = prev[x], prev[x - size] if x >= size else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x:x + 3]) for x in range(0, stride, size)])
+        prev = line
+    return rows
 
 
 def kept_caches(browser):
@@ -287,10 +324,30 @@ def check_touch(base, shot_dir, problems):
         if control["pinch"]["scale"] <= 1.01 or control["swipe up"]["y"] <= 0:
             problems.append(f"a plain page did not zoom or scroll under the same gestures ({control}): "
                             "the check cannot see them")
+        # As launched from the home screen: the phone's whole viewport, no browser bars (headless
+        # Chromium has none; it cannot pretend the display mode "standalone" itself).
         browser.send("Page.navigate", url=f"{base}/?seed=1")
-        if not wait_for(browser, lambda: browser.eval("window.stampshop && stampshop.frames > 30"), 120):
+        if not wait_for(browser, lambda: browser.eval("window.stampshop && stampshop.lines.some("
+                                                      "l => l.indexOf('/progress=1') >= 0)"), 120):
             problems.append("the game did not start on the phone's screen")
             return
+        browser.idle(4.0)  # the street's arrival, up to the level-enter screen's buttons
+        if shot_dir:
+            os.makedirs(shot_dir, exist_ok=True)
+            browser.screenshot(os.path.join(shot_dir, "50-phone-installed-launch.png"))
+        # The letter-box in the page's orange: a column down the middle of the page has the orange
+        # at both ends and no black anywhere (the game's art has none).
+        strip = browser.send("Page.captureScreenshot", format="png",
+                             clip={"x": 196, "y": 0, "width": 1, "height": 851, "scale": 1})
+        column = [row[0] for row in png_pixels(base64.b64decode(strip["data"]))]
+        orange = lambda p: all(abs(a - b) <= 3 for a, b in zip(p, (240, 138, 58)))  # noqa: E731
+        black = sum(1 for p in column if max(p) < 16)
+        if not (orange(column[0]) and orange(column[-1])) or black:
+            problems.append(f"the letter-box is not the page's orange: the ends {column[0]}, {column[-1]}, "
+                            f"{black} black pixels down the middle")
+        box = browser.eval('JSON.stringify(document.getElementById("canvas").getBoundingClientRect())')
+        print(f"appchecks: a phone's screen (393x851 at a pixel ratio of 2.75): the canvas at {box}; down the middle "
+              f"{len(column)} pixels, {black} black, the ends {column[0]} and {column[-1]}", flush=True)
         browser.eval(WATCH)
         frames = browser.eval("stampshop.frames")
         done = gestures(browser)
@@ -313,9 +370,6 @@ def check_touch(base, shot_dir, problems):
               f"the game drew {moved} frames meanwhile; the page's defences {defences}", flush=True)
         if moved <= 0:
             problems.append("the game stopped under the gestures")
-        if shot_dir:
-            os.makedirs(shot_dir, exist_ok=True)
-            browser.screenshot(os.path.join(shot_dir, "app-phone-touch.png"))
         check_sound(browser, problems)
     finally:
         browser.close()

@@ -238,6 +238,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options) {
     }
     d.UseSwapInterval(options.vsync ? 1 : 0);
     if (options.pixelReportEvery > 0) d.device->ReportPixelsEvery(options.pixelReportEvery);
+    d.device->SetBarColor(options.barColor);
     d.audio = OpenSdlAudio(options.audio);
     d.UpdateLayout();
     log::Info("Window: " + std::to_string(d.points.x) + "x" + std::to_string(d.points.y) + ", screen " +
