@@ -80,6 +80,17 @@ void SetUpWorkshop(tuning::LevelSim& sim, int markers, int boards) {
     FillMarkers(sim, markers);
 }
 
+// Ends the level under way (its boards sent on one after another) and leaves it, so that the
+// lobby's order button can enter the next one.
+void EndLevel(tuning::LevelSim& sim) {
+    for (int b = 0; b < 20 && !sim.over(); ++b) {
+        ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_GAME_REFRESH, 1);
+        for (int i = 0; i < 90 && !sim.over(); ++i) sim.Step(tuning::Player::Careless);
+    }
+    for (int i = 0; i < 60 * 900 && !sim.over(); ++i) sim.Step(tuning::Player::Careless);
+    sim.Leave();
+}
+
 void BM_WorkshopFrameWith(benchmark::State& state) {
     engine::log::SetConsoleEnabled(false);
     const int markers = int(state.range(0)), boards = int(state.range(1));
@@ -96,7 +107,7 @@ void BM_WorkshopFrameWith(benchmark::State& state) {
         // that has run a few seconds (its strokes add markers).
         if (sim.over() || sim.game().tfColliderParent.get() != board || ++frames > 240) {
             state.PauseTiming();
-            sim.engine().RunFrames(30);
+            EndLevel(sim);
             SetUpWorkshop(sim, markers, boards);
             board = sim.game().tfColliderParent.get();
             frames = 0;
