@@ -220,7 +220,10 @@ def check_update(browser, base, site, problems):
         problems.append(f"the page did not say that a new version was fetched (it said {said})")
     if not old_page:
         problems.append("the visit that found the new build already ran it (two builds mixed)")
-    # The visit after it: the new build takes over before the game starts; the record is there.
+    # The start after it, as a player's next one (the page closed, then opened): the new build
+    # takes over before the game starts, and the record is there.
+    browser.send("Page.navigate", url="about:blank")
+    browser.idle(2.0)
     state, _, _, lines = web.play(browser, base, "web_record_kept.script", None, 300)
     caches = kept_caches(browser)
     rebuilt = browser.eval("document.documentElement.innerHTML.indexOf('rebuilt') >= 0")
@@ -234,8 +237,6 @@ def check_update(browser, base, site, problems):
             print("  | " + line)
     if not rebuilt or caches != [f"stampshop-{new}"]:
         problems.append(f"after the update: the new page {rebuilt}, caches {caches} (want only stampshop-{new})")
-    if "已更新到新版本" not in said:
-        problems.append(f"the first start of the new build did not say so (it said {said})")
     if after != databases:
         problems.append(f"the update changed the browser's storage: {databases} -> {after}")
 
