@@ -339,6 +339,9 @@ int RunGame(const Options& o) {
         engine::SdlOptions sdl;
         sdl.width = o.windowWidth;
         sdl.height = o.windowHeight;
+#ifdef __EMSCRIPTEN__
+        sdl.barColor = glm::vec3(240, 138, 58) / 255.0f;  // the page's orange around the canvas (index.html)
+#endif
         if (!engine::InstallSdlBackend(*e, sdl)) {
             engine::log::Error("no window could be opened; playing on without one");
         } else {

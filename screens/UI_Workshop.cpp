@@ -21,6 +21,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/ui/CanvasGroup.h"
@@ -174,7 +175,10 @@ void UI_WorkshopLogic::Ready() {
     OnStartClick();  // the level runs at once
 }
 
-void UI_WorkshopLogic::OnClear() { RestoreTime(); }
+void UI_WorkshopLogic::OnClear() {
+    RestoreTime();
+    engine().platform().KeepScreenAwake(false);
+}
 
 void UI_WorkshopLogic::HandleNotification(const NotifyArgs& args) {
     switch (args.NotifyID) {
@@ -279,6 +283,7 @@ void UI_WorkshopLogic::OnStartClick() {
         mPausedTime = true;
         SetStartBtn();
         ShowPauseCard();
+        KeepScreenAwake();
         return;
     }
     game_state = 1;
@@ -288,7 +293,12 @@ void UI_WorkshopLogic::OnStartClick() {
     if (eGameState == EGameState::None) ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_START_CAMERA);
     eGameState = EGameState::Run;
     ShowPauseCard();
+    KeepScreenAwake();
     ExNotify::Instance().SendNotification(CLIENT_NOTIFI_ID::WORKSHOP_START_GAME);
+}
+
+void UI_WorkshopLogic::KeepScreenAwake() {
+    engine().platform().KeepScreenAwake(eGameState == EGameState::Run && game_state == 1);
 }
 
 void UI_WorkshopLogic::OnResumeClick() {
@@ -703,6 +713,7 @@ void UI_WorkshopLogic::GameWin() {
     UIHelper::SetActive(false, {m_speed_slider});
     UIHelper::SetActive(false, {m_TxtLevel});
     eGameState = EGameState::Over;
+    KeepScreenAwake();
 
     UIManager& ui = UIManager::Instance();
     ui.CloseWndBy(WindowNames::HoldToPlay);  // an idle hint must not stay over the next screen
@@ -731,6 +742,7 @@ void UI_WorkshopLogic::OnFrame(float) {
         OnStartClick();
     }
     ShowPauseCard();
+    KeepScreenAwake();
     KeepGoHeld();
     RunWaitingMove();
 }

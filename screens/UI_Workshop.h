@@ -32,6 +32,10 @@
 // (over the dimmed workshop), P, or the start button. Under the card GO takes no touch. The home
 // button asks first while the level runs ("LeaveWnd"): leaving loses the order's pieces.
 //
+// The screen is kept awake while the level runs, and may sleep again once it is paused, won or
+// left (Platform::KeepScreenAwake): nobody watches a paused level, and a phone left on the
+// level-enter screen should dim as any app's would.
+//
 // What the window adds, so that a level cannot lock up:
 // - Leaving or closing always lets time run again (a paused level left to the lobby would
 //   otherwise freeze everything after it).
@@ -222,6 +226,7 @@ private:
     void Flash(engine::GameObject* line, float seconds, engine::Tween& tween);
     void ShowPauseCard();
     void OnResumeClick();
+    void KeepScreenAwake();
 
     enum class BoardMove { None, Row, Turn };
     void AskBoardMove(BoardMove move);

@@ -65,6 +65,26 @@ const std::string& Platform::deviceUniqueIdentifier() const {
     return deviceId_;
 }
 
+void Platform::SetSleepTimeout(SleepTimeout s) {
+    sleep_ = s;
+    KeepScreenAwake(awakeAsked_);
+}
+
+void Platform::KeepScreenAwake(bool on) {
+    awakeAsked_ = on;
+    const bool now = screenKeptAwake();
+    if (now == awakeTold_) return;
+    awakeTold_ = now;
+    log::Info(now ? "Platform: the screen is kept awake" : "Platform: the screen may sleep");
+    if (awakeHandler_) awakeHandler_(now);
+}
+
+void Platform::SetScreenAwakeHandler(std::function<void(bool)> fn) {
+    awakeHandler_ = std::move(fn);
+    awakeTold_ = screenKeptAwake();
+    if (awakeHandler_) awakeHandler_(awakeTold_);
+}
+
 void Platform::TellPlayer(const std::string& text) {
     log::Info("for the player: " + text);
     if (noticeHandler_) noticeHandler_(text);

@@ -49,7 +49,18 @@ public:
     void SetSafeArea(Rect r) { safeArea_ = r; customSafeArea_ = true; }
 
     SleepTimeout sleepTimeout() const { return sleep_; }
-    void SetSleepTimeout(SleepTimeout s) { sleep_ = s; }
+    void SetSleepTimeout(SleepTimeout s);
+
+    // The screen kept on while play runs. The game asks for it when a level is under way and lets
+    // it go when play stops (paused, left, won, the level-enter screen), so that the phone dims and
+    // sleeps there as it likes. It is passed on only where the sleep timeout is NeverSleep (what
+    // the game sets at start-up); with SystemSetting the system alone decides. The backend maps
+    // it: the browser's screen wake lock, the desktop's screensaver switch; headless: nothing.
+    void KeepScreenAwake(bool on);
+    bool screenAwakeAsked() const { return awakeAsked_; }  // what the game asks for now
+    bool screenKeptAwake() const { return awakeAsked_ && sleep_ == SleepTimeout::NeverSleep; }
+    // By the backend: called at once with screenKeptAwake(), then on every change of it.
+    void SetScreenAwakeHandler(std::function<void(bool)> fn);
     bool runInBackground() const { return runInBackground_; }
     void SetRunInBackground(bool on) { runInBackground_ = on; }
 
@@ -99,6 +110,9 @@ private:
     Rect safeArea_{0, 0, 540, 960};
     bool customSafeArea_ = false;
     SleepTimeout sleep_ = SleepTimeout::SystemSetting;
+    bool awakeAsked_ = false;
+    bool awakeTold_ = false;  // what the backend's handler was last told
+    std::function<void(bool)> awakeHandler_;
     bool runInBackground_ = false;
     std::string dataDir_;
     mutable bool dataDirMade_ = false;

@@ -6,7 +6,7 @@
 Pictures (PNG) go through pngquant (a palette of at most 256 colours with alpha, dithered; kept
 only when it looks close enough and is smaller), and 16-bit sounds (WAV) become 8-bit with a
 little dither noise. The game reads both as before; the desktop's assets stay as they are.
-Notes (*.md) are left out. The output is the same for the same input (fixed dither seed).
+Notes (*.md) and the page's icons (Textures/Page, served beside the page) are left out. The output is the same for the same input (fixed dither seed).
 """
 import array
 import concurrent.futures
@@ -63,8 +63,10 @@ def main(argv):
         shutil.rmtree(out_root)
     jobs = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
-        for root, _, files in os.walk(src_root):
+        for root, folders, files in os.walk(src_root):
             rel = os.path.relpath(root, src_root)
+            if rel == "Textures":
+                folders[:] = [f for f in folders if f != "Page"]
             os.makedirs(os.path.join(out_root, rel), exist_ok=True)
             for name in files:
                 src, dst = os.path.join(root, name), os.path.join(out_root, rel, name)

@@ -4,8 +4,10 @@
   serve.py SITE_DIR [--bind ADDRESS] [--port N]
 
 Files go out gzip-compressed (level 9, made once per file version) to browsers that accept it,
-with the WebAssembly type the browser compiles from while downloading. Only files inside
-SITE_DIR are served.
+with the WebAssembly type the browser compiles from while downloading, and a tag of the file's
+version (ETag) so that a browser asking again for a file it has gets "not modified". Only files
+inside SITE_DIR are served. A test may set server.offline: every request is then dropped
+unanswered, as with no network at all.
 """
 import argparse
 import functools
@@ -34,7 +36,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
                       ".js": "text/javascript", ".data": "application/octet-stream",
                       ".script": "text/plain; charset=utf-8", ".html": "text/html; charset=utf-8",
-                      ".ico": "image/x-icon"}
+                      ".ico": "image/x-icon", ".webmanifest": "application/manifest+json"}
+
+    def handle_one_request(self):
+        if getattr(self.server, "offline", False):
+            self.close_connection = True
+            return
+        super().handle_one_request()
 
     def send_head(self):
         path = self.translate_path(self.path)
@@ -42,12 +50,21 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             path = os.path.join(path, "index.html")
         if not os.path.isfile(path) or "gzip" not in self.headers.get("Accept-Encoding", ""):
             return super().send_head()
+        stat = os.stat(path)
+        tag = f'"{stat.st_mtime_ns:x}-{stat.st_size:x}"'
+        if tag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
+            self.send_response(304)
+            self.send_header("ETag", tag)
+            self.send_header("Cache-Control", "no-cache")
+            self.end_headers()
+            return None
         body = compressed(path)
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
         self.send_header("Content-Encoding", "gzip")
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Cache-Control", "no-cache")
+        self.send_header("ETag", tag)
         self.end_headers()
         return io.BytesIO(body)
 

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -175,6 +176,83 @@ TEST_F(DesktopKeysTest, LeavingTheWindowOutsideALevelOnlySilencesTheSound) {
     Frames(1);
     EXPECT_FALSE(muted());
 }
+
+// The screen is kept awake while the level runs and may sleep whenever play stops: on the
+// level-enter screen, paused (by the player, or by the window being left: it stays asleep until
+// the player resumes), asked whether to leave, left, won.
+class ScreenAwake;
+struct AwakeCase {
+    const char* name;
+    void (*stop)(ScreenAwake&);
+    void (*resume)(ScreenAwake&);  // null: play does not come back in this window
+};
+void PrintTo(const AwakeCase& c, std::ostream* os) { *os << c.name; }
+
+class ScreenAwake : public DesktopKeysTest, public ::testing::WithParamInterface<AwakeCase> {
+public:
+    void ClickStart() { Click(*At("Canvas/RootA/WorkshopWnd/m_BtnStart")); }
+    void ClickAt(const std::string& path) { Click(*At(path)); }
+    void Away(bool away) {
+        e().SendApplicationPause(away);
+        Frames(1);
+    }
+    void PressKey(const std::string& name) { Press(name); }
+    void Won() {
+        ExNotify::Instance().SendNotification(Id::WORKSHOP_GAME_OVER);
+        Frames(1);
+    }
+};
+
+TEST_P(ScreenAwake, OnlyWhileTheLevelRuns) {
+    const AwakeCase& c = GetParam();
+    Begin();
+    Platform& platform = e().platform();
+    platform.SetSleepTimeout(SleepTimeout::NeverSleep);  // as start-up sets it
+    std::vector<bool> told;
+    platform.SetScreenAwakeHandler([&told](bool on) { told.push_back(on); });
+    LevelEnterScreen();
+    Frames(30);
+    EXPECT_FALSE(platform.screenKeptAwake()) << "the level-enter screen may sleep";
+    Workshop();
+    Frames(30);
+    EXPECT_TRUE(platform.screenKeptAwake()) << "the level runs";
+    c.stop(*this);
+    Frames(30);
+    EXPECT_FALSE(platform.screenKeptAwake()) << "play stopped";
+    if (c.resume) {
+        c.resume(*this);
+        Frames(30);
+        EXPECT_TRUE(platform.screenKeptAwake()) << "the level runs again";
+    }
+    std::vector<bool> want{false, true, false};
+    if (c.resume) want.push_back(true);
+    EXPECT_EQ(told, want) << "the backend is told each change once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScreenAwake,
+    ::testing::Values(
+        AwakeCase{"PauseButton", [](ScreenAwake& s) { s.ClickStart(); },
+                  [](ScreenAwake& s) { s.ClickStart(); }},
+        AwakeCase{"PKey", [](ScreenAwake& s) { s.PressKey("p"); },
+                  [](ScreenAwake& s) { s.PressKey("p"); }},
+        AwakeCase{"WindowLeftThenBackAndResumed",
+                  [](ScreenAwake& s) {
+                      s.Away(true);
+                      s.Away(false);  // back, and the level still waits for the player
+                  },
+                  [](ScreenAwake& s) { s.PressKey("p"); }},
+        AwakeCase{"AskedWhetherToLeave",
+                  [](ScreenAwake& s) { s.ClickAt("Canvas/RootA/WorkshopWnd/m_BtnReset"); },
+                  nullptr},
+        AwakeCase{"Left",
+                  [](ScreenAwake& s) {
+                      s.ClickAt("Canvas/RootA/WorkshopWnd/m_BtnReset");
+                      s.ClickAt("Canvas/RootC/LeaveWnd/root/m_BtnYes");
+                  },
+                  nullptr},
+        AwakeCase{"Won", [](ScreenAwake& s) { s.Won(); }, nullptr}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(DesktopKeysTest, AWonLevelIsNotPausedByLeavingTheWindow) {
     Begin();

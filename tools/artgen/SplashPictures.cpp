@@ -1,6 +1,7 @@
 // The loading splash (background, press, press head, star, board: separate parts for the
 // skeletal animation) and the hold-to-play hint parts (hand, GO face, glow ring).
 #include <algorithm>
+#include <cmath>
 
 #include "Pictures.h"
 #include "Styles.h"
@@ -162,16 +163,27 @@ Image LogoBoard() {
 
 // The window's icon: the splash's press on a tile of the splash's orange, legible at 32 pixels
 // (the press fills most of the tile; the head's stripes and the gauge blur away, the frame stays).
-Image AppIcon() {
-    constexpr int S = 256;
-    Image img(S, S);
-    const Sdf tile = Cached(Rect(8, 8, S - 8, S - 8, 52), S, S);
-    img.Fill(Offset(tile, 4), Solid(Hex(0x8A3A0C)));
-    img.Fill(tile, Radial({128, 100}, 200, {{0.0f, Hex(0xFFD36B)}, {0.45f, Hex(0xFFA53A)}, {1.0f, Hex(0xE8692A)}}));
-    GlossCap(img, tile, 10, 70, 0.30f);
-    img.Draw(LogoPress(), 20, 18, 216, 216);
+// Painted at any size from the same numbers (the page's icons are 192 and 512 pixels). A
+// full-bleed one fills the square with the tile's orange and keeps the press inside the middle
+// circle of 80 % that a phone's launcher keeps when it cuts the icon to its own shape.
+Image AppIconAt(int size, bool fullBleed) {
+    const float k = static_cast<float>(size) / 256.0f;
+    const auto px = [k](float v) { return static_cast<int>(std::lround(v * k)); };
+    Image img(size, size);
+    const Sdf tile = fullBleed ? Cached(Rect(0, 0, static_cast<float>(size), static_cast<float>(size)), size, size)
+                               : Cached(Rect(8 * k, 8 * k, size - 8 * k, size - 8 * k, 52 * k), size, size);
+    if (!fullBleed) img.Fill(Offset(tile, 4 * k), Solid(Hex(0x8A3A0C)));
+    img.Fill(tile, Radial({128 * k, 100 * k}, (fullBleed ? 230 : 200) * k,
+                          {{0.0f, Hex(0xFFD36B)}, {0.45f, Hex(0xFFA53A)}, {1.0f, Hex(0xE8692A)}}));
+    if (!fullBleed) GlossCap(img, tile, 10 * k, 70 * k, 0.30f);  // a launcher's cut would show its edge
+    if (fullBleed)
+        img.Draw(LogoPress(), px(48), px(44), px(160), px(160));
+    else
+        img.Draw(LogoPress(), px(20), px(18), px(216), px(216));
     return img;
 }
+
+Image AppIcon() { return AppIconAt(256, false); }
 
 Image HintHand() {
     Image img(220, 260);
@@ -203,6 +215,14 @@ void AddSplashPictures(std::vector<Picture>& out) {
     out.push_back({"Splash/logo_board.png", 500, 100, "wooden board strip", false, LogoBoard});
     out.push_back({"Splash/app_icon.png", 256, 256, "the window's icon: the press on an orange rounded tile", false,
                    AppIcon});
+    // The page's icons (the home screen of a phone): served beside the page, not packed for the game.
+    out.push_back({"Page/icon_192.png", 192, 192, "the app icon at 192 pixels, for the page", false,
+                   [] { return AppIconAt(192, false); }});
+    out.push_back({"Page/icon_512.png", 512, 512, "the app icon at 512 pixels, for the page", false,
+                   [] { return AppIconAt(512, false); }});
+    out.push_back({"Page/icon_maskable_192.png", 192, 192,
+                   "the app icon filling its square, the press inside the middle 80 % (a launcher cuts it to its shape)",
+                   true, [] { return AppIconAt(192, true); }});
     out.push_back({"Hint/hint_hand.png", 220, 260, "hand pressing down, finger tip at the bottom", false, HintHand});
     out.push_back({"Hint/hint_glow.png", 360, 360, "soft yellow glow ring", false, HintGlow});
 }

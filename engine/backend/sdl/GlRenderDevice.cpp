@@ -147,6 +147,7 @@ GlRenderDevice::GlRenderDevice(SDL_Window* window) : impl_(std::make_unique<Impl
 GlRenderDevice::~GlRenderDevice() = default;
 
 void GlRenderDevice::SetLetterBox(const LetterBox& box, glm::ivec2 drawable) { impl_->screen.SetLetterBox(box, drawable); }
+void GlRenderDevice::SetBarColor(glm::vec3 color) { impl_->screen.SetBarColor(color); }
 
 glm::ivec2 GlRenderDevice::screenSize() const { return impl_->screen.box().size(); }
 

@@ -31,6 +31,7 @@ public:
 
     // Where the game's screen lies in the window's drawable (pixels); on start and on resize.
     void SetLetterBox(const LetterBox& box, glm::ivec2 drawable);
+    void SetBarColor(glm::vec3 color);  // the letter-box bars' colour (black unless set)
     glm::ivec2 screenSize() const;
 
     void Render(const DrawList& list) override;

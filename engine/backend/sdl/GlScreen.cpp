@@ -48,7 +48,7 @@ void GlScreen::BeginFrame(const DrawList& list, GlState& state) {
     state.SetScissor(false, {});
     glViewport(0, 0, drawable_.x, drawable_.y);
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
+    glClearColor(barColor_.r, barColor_.g, barColor_.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 

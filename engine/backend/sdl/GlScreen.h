@@ -1,7 +1,7 @@
 // GlScreen: the game's screen, drawn straight into the window's own framebuffer inside the
-// letter-box area (the bars are cleared black), then swapped. A frame is handed to the driver at
-// its end and swapped just before the next frame's first command: a swap waits until the
-// driver has drawn everything, and the game's own work for the next frame (events, behaviours,
+// letter-box area (the bars are cleared black, or in the colour set), then swapped. A frame is
+// handed to the driver at its end and swapped just before the next frame's first command: a swap
+// waits until the driver has drawn everything, and the game's own work for the next frame (events, behaviours,
 // the draw list) then runs while the driver's threads draw, instead of in turn with them. There is no offscreen copy of the
 // screen: on a software rasteriser a full-screen copy costs about as much as drawing a full-screen
 // picture. For screenshots, while the screen is kept (the default) the letter-box area is read back
@@ -36,8 +36,10 @@ public:
 
     void SetLetterBox(const LetterBox& box, glm::ivec2 drawable);
     const LetterBox& box() const { return box_; }
+    // The bars' colour (black unless set), and so of what no camera on the screen clears.
+    void SetBarColor(glm::vec3 color) { barColor_ = color; }
 
-    // Paints black the bars and what no camera on the screen will clear.
+    // Paints the bars and what no camera on the screen will clear.
     void BeginFrame(const DrawList& list, GlState& state);
     GLuint framebuffer() const { return 0; }  // the window's
     glm::ivec2 size() const { return box_.size(); }
@@ -60,6 +62,7 @@ private:
     SDL_Window* window_;
     LetterBox box_;
     glm::ivec2 drawable_{0, 0};
+    glm::vec3 barColor_{0.0f};
     bool kept_ = true;
     bool pending_ = false;  // a presented frame waits for its swap
     std::vector<uint8_t> keptRows_;  // bottom-up, as GL reads them

@@ -78,6 +78,12 @@ EM_JS(void, PageNotice, (const char* text), {
     if (Module.onNotice) Module.onNotice(UTF8ToString(text));
 });
 
+// The screen kept awake or let sleep: the page holds the browser's screen wake lock where it has
+// one (index.html; taken again when the page comes back, as the browser lets it go when hidden).
+EM_JS(void, PageKeepAwake, (int on), {
+    if (Module.onKeepAwake) Module.onKeepAwake(!!on);
+});
+
 class BrowserActivity final : public PhoneActivity {
 public:
     void Vibrate(int64_t milliseconds, int32_t) override { BrowserVibrate(int(std::clamp<int64_t>(milliseconds, 0, 10000))); }
@@ -232,6 +238,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options) {
     }
     d.UseSwapInterval(options.vsync ? 1 : 0);
     if (options.pixelReportEvery > 0) d.device->ReportPixelsEvery(options.pixelReportEvery);
+    d.device->SetBarColor(options.barColor);
     d.audio = OpenSdlAudio(options.audio);
     d.UpdateLayout();
     log::Info("Window: " + std::to_string(d.points.x) + "x" + std::to_string(d.points.y) + ", screen " +
@@ -417,6 +424,7 @@ void SdlBackend::ConnectPage(Engine& engine) {
     engine.platform().SetActivity(std::make_unique<BrowserActivity>());
     engine.platform().SetStorageCommitHandler([] { BrowserCommitStorage(); });
     engine.platform().SetPlayerNoticeHandler([](const std::string& text) { PageNotice(text.c_str()); });
+    engine.platform().SetScreenAwakeHandler([](bool on) { PageKeepAwake(on ? 1 : 0); });
 }
 #endif
 
@@ -432,6 +440,9 @@ bool InstallSdlBackend(Engine& engine, const SdlOptions& options) {
     backend->ApplyScreenSize(engine);
 #ifdef __EMSCRIPTEN__
     backend->ConnectPage(engine);
+#else
+    // SDL keeps the screensaver off from its start; the game says when that is wanted.
+    engine.platform().SetScreenAwakeHandler([](bool on) { on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver(); });
 #endif
     engine.SetBackend(std::move(backend));
     return true;

@@ -29,6 +29,8 @@ struct SdlOptions {
     // A debug mode: each draw's pixels counted and logged every N frames (GlPixelCounter.h);
     // InstallSdlBackend takes N from $<prefix>_PIXEL_REPORT. 0: off.
     int pixelReportEvery = 0;
+    // The letter-box bars' colour (a browser's page gives its own, so that the bars are the page's).
+    glm::vec3 barColor{0.0f};
 };
 
 class SdlBackend final : public Backend {
