@@ -238,7 +238,8 @@ void GlCanvasPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame&
             if (pixels) named_.push_back(Named(*q));
             if (IsStretch(*q)) {
                 // A batch of its own: no other quad shares its program.
-                batches_.push_back({frame.resources.TextureFor(q->texture, false), 2, int(vertices_.size() / 4), 1, clip, scissor, true});
+                const GLuint texture = frame.resources.TextureFor(q->texture, false);
+                batches_.push_back({texture, 2, int(vertices_.size() / 4), 1, clip, scissor, true});
                 for (int i = 0; i < 4; ++i)
                     vertices_.push_back({q->corners[i].x, q->corners[i].y, q->uvs[i].x, q->uvs[i].y, 1, 1, 1, 1, 0, 0, 0, 0, 0});
             } else if (q->texture)

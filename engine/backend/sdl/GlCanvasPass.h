@@ -43,7 +43,9 @@ private:
     };
     struct Batch {
         GLuint texture;  // 0 while only plain quads are in it
-        int kind;  // the program: 0 pictures, 1 texts, 2 a camera's picture stretched, -1 plain quads alone so far (drawn as pictures)
+        // The program: 0 pictures, 1 texts, 2 a camera's picture stretched, -1 plain quads alone so
+        // far (drawn as pictures).
+        int kind;
         int firstQuad, quads;
         bool clip;
         glm::ivec4 scissor;
