@@ -559,6 +559,32 @@ TEST_F(GlRender, IdlePicturesGiveTheirCopyBackAndShowAgainWhenDrawn) {
     EXPECT_EQ(decodes, 2);
 }
 
+// A camera's picture stretched opaque and untinted takes a program that samples it alone; a tint
+// or blending must still take the picture's own program and show.
+TEST_F(GlRender, AStretchedCameraPictureKeepsItsTintAndBlending) {
+    RenderTexture view(16, 16);
+    struct Case {
+        const char* what;
+        Color tint;
+        bool opaque;
+        glm::ivec3 want;
+    } cases[] = {
+        {"untinted, opaque", Color(1, 1, 1), true, {204, 153, 102}},
+        {"tinted, opaque", Color(0.5f, 1, 0), true, {102, 153, 0}},
+        {"half seen, blended over black", Color(1, 1, 1, 0.5f), false, {102, 77, 51}},
+    };
+    for (const Case& c : cases) {
+        CameraPass film = Into(view, Color(0.8f, 0.6f, 0.4f, 1));
+        CameraPass screen = ScreenPass(Color(0, 0, 0, 1));
+        UIQuad picture = Quad({0, 0}, {540, 960}, c.tint, &view);
+        picture.opaque = c.opaque;
+        screen.ui.push_back(picture);
+        Picture pic = Draw(Frame({film, screen}));
+        EXPECT_TRUE(Near(pic.At(270, 480), c.want, 3)) << c.what;
+        EXPECT_TRUE(Near(pic.At(3, 955), c.want, 3)) << c.what << ": the picture covers the screen";
+    }
+}
+
 // The screen is drawn straight into the window between the bars. The offscreen video driver
 // keeps the drawing surface it was made with, so the window starts wide and is then narrowed
 // (a resize that stays inside that surface).

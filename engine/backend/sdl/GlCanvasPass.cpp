@@ -49,17 +49,24 @@ std::string Named(const UIQuad& q) {
     return q.texture->path().empty() ? std::string("a picture") : q.texture->path();
 }
 
+// A camera's picture drawn opaque and untinted (stretched: one shown pixel for pixel is copied).
+bool IsStretch(const UIQuad& q) {
+    return q.opaque && q.color.r == 1.0f && q.color.g == 1.0f && q.color.b == 1.0f && q.color.a == 1.0f &&
+           dynamic_cast<const RenderTexture*>(q.texture) != nullptr;
+}
+
 }  // namespace
 
 GlCanvasPass::GlCanvasPass(GlState& state) {
-    for (int text = 0; text < 2; ++text) {
-        GLuint& p = programs_[text];
-        p = BuildProgram(text ? "canvas text" : "canvas", UiVertexSource(), UiFragmentSource(text != 0));
+    const char* names[3] = {"canvas", "canvas text", "canvas stretch"};
+    for (int kind = 0; kind < 3; ++kind) {
+        GLuint& p = programs_[kind];
+        p = BuildProgram(names[kind], UiVertexSource(), kind == 2 ? UiStretchFragmentSource() : UiFragmentSource(kind == 1));
         if (!p) {
-            if (programs_[0] && text) glDeleteProgram(programs_[0]);
+            for (int built = 0; built < kind; ++built) glDeleteProgram(programs_[built]);
             throw std::runtime_error("the canvas shaders do not build (see the log)");
         }
-        projections_[text] = glGetUniformLocation(p, "u_projection");
+        projections_[kind] = glGetUniformLocation(p, "u_projection");
         state.UseProgram(p);
         glUniform1i(glGetUniformLocation(p, "u_texture"), 0);
     }
@@ -166,7 +173,7 @@ void GlCanvasPass::AddQuad(GLuint texture, const glm::vec2 (&pos)[4], const glm:
     const int kind = mode < 0.5f ? 0 : mode < 1.5f ? 1 : -1;
     Batch* b = batches_.empty() ? nullptr : &batches_.back();
     // A picture's program cannot draw a plain quad with another texture, nor a text's a picture.
-    const bool programFits = kind < 0 ? b && b->kind != 0 : kind == 1 ? b && b->kind != 0 : b && b->kind == 0;
+    const bool programFits = kind != 0 ? b && (b->kind == 1 || b->kind == -1) : b && b->kind == 0;
     bool fits = b && programFits && b->blitFrom == 0 && b->clip == clip && (!clip || b->scissor == scissor) &&
                 b->opaque == opaque && (texture == 0 || b->texture == 0 || b->texture == texture);
     if (!fits) {
@@ -229,7 +236,13 @@ void GlCanvasPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame&
                 continue;
             }
             if (pixels) named_.push_back(Named(*q));
-            if (q->texture)
+            if (IsStretch(*q)) {
+                // A batch of its own: no other quad shares its program.
+                const GLuint texture = frame.resources.TextureFor(q->texture, false);
+                batches_.push_back({texture, 2, int(vertices_.size() / 4), 1, clip, scissor, true});
+                for (int i = 0; i < 4; ++i)
+                    vertices_.push_back({q->corners[i].x, q->corners[i].y, q->uvs[i].x, q->uvs[i].y, 1, 1, 1, 1, 0, 0, 0, 0, 0});
+            } else if (q->texture)
                 AddQuad(frame.resources.TextureFor(q->texture, false), q->corners, q->uvs, q->color, Color(0, 0, 0, 0), 0.0f, clip,
                         scissor, q->opaque);
             else
@@ -262,9 +275,9 @@ void GlCanvasPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame&
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glm::mat4 projection = glm::ortho(0.0f, target.canvas.x, 0.0f, target.canvas.y, -1.0f, 1.0f);
-    for (int text = 0; text < 2; ++text) {
-        frame.state.UseProgram(programs_[text]);
-        glUniformMatrix4fv(projections_[text], 1, GL_FALSE, glm::value_ptr(projection));
+    for (int kind = 0; kind < 3; ++kind) {
+        frame.state.UseProgram(programs_[kind]);
+        glUniformMatrix4fv(projections_[kind], 1, GL_FALSE, glm::value_ptr(projection));
     }
     EnsureQuadIndices(frame.state, vertices_.size() / 4);
     frame.state.BindVao(vao_);
@@ -288,7 +301,7 @@ void GlCanvasPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame&
             else glDisable(GL_BLEND);
         }
         frame.state.SetScissor(b.clip, b.scissor);
-        frame.state.UseProgram(programs_[b.kind == 1 ? 1 : 0]);
+        frame.state.UseProgram(programs_[b.kind == 1 || b.kind == 2 ? b.kind : 0]);
         frame.state.BindTexture(0, b.texture ? b.texture : frame.resources.white());
         if (pixels) {
             for (int q = b.firstQuad; q < b.firstQuad + b.quads; ++q) {  // one by one, each counted

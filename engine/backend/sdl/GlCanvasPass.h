@@ -43,7 +43,9 @@ private:
     };
     struct Batch {
         GLuint texture;  // 0 while only plain quads are in it
-        int kind;  // the program: 0 pictures, 1 texts, -1 plain quads alone so far (drawn as pictures)
+        // The program: 0 pictures, 1 texts, 2 a camera's picture stretched, -1 plain quads alone so
+        // far (drawn as pictures).
+        int kind;
         int firstQuad, quads;
         bool clip;
         glm::ivec4 scissor;
@@ -63,8 +65,8 @@ private:
     bool AddCopy(const UIQuad& q, const GlTarget& target, bool clip, glm::ivec4 scissor, GlFrame& frame);
     const TextEntry* TextFor(const UIText& t, glm::vec2 scale, GlFrame& frame);
 
-    GLuint programs_[2] = {0, 0};  // pictures, texts
-    GLint projections_[2] = {-1, -1};
+    GLuint programs_[3] = {0, 0, 0};  // pictures, texts, a camera's picture stretched
+    GLint projections_[3] = {-1, -1, -1};
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
     size_t quadCapacity_ = 0;  // quads the element buffer has indices for
 

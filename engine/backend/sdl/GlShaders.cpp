@@ -232,6 +232,19 @@ void main() {
 )";
 }
 
+std::string UiStretchFragmentSource() {
+    // The screen's largest picture where the 3D is drawn at a render scale: every pixel of the
+    // screen samples it, and a software rasteriser pays for each varying it interpolates; its
+    // colour is white, so leaving the tint out changes no pixel.
+    return std::string(kGlslVersion) + R"(
+precision highp float;
+in vec2 v_uv;
+uniform sampler2D u_texture;
+layout(location = 0) out vec4 o_color;
+void main() { o_color = texture(u_texture, v_uv); }
+)";
+}
+
 namespace {
 // The driver's message about a shader or a program (whichever pair of queries is given).
 template <class GetIv, class GetLog>

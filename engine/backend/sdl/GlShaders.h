@@ -28,6 +28,8 @@ std::string MeshFragmentSource(int projectors, bool textured);
 // or two-channel text (fill and outline coverage), which also draws plain quads among texts.
 std::string UiVertexSource();
 std::string UiFragmentSource(bool text);
+// A camera's picture stretched onto the screen: the texture alone, untinted.
+std::string UiStretchFragmentSource();
 
 // Compiles and links; 0 (and an error log naming `what` with the driver's message) on failure.
 GLuint BuildProgram(const char* what, const std::string& vertex, const std::string& fragment);
