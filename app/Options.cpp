@@ -1,12 +1,11 @@
 #include "app/Options.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <type_traits>
 
 #include <CLI/CLI.hpp>
+
+#include "engine/core/NumberText.h"
 
 namespace app {
 
@@ -30,20 +29,14 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 // The whole text is one whole number within [0, max].
 template <class T>
 bool ParseWhole(const std::string& text, T max, T& out) {
-    const char* end = text.data() + text.size();
-    auto [at, ec] = std::from_chars(text.data(), end, out);
-    if (ec != std::errc() || at != end || out > max) return false;
+    if (!engine::ReadWholeNumber(text, out) || out > max) return false;
     if constexpr (std::is_signed_v<T>) return out >= 0;
     return true;
 }
 
 // The whole text is one finite number within [0, max].
 bool ParseSeconds(const std::string& text, double& out) {
-    // Decimal only: no hexadecimal, no "nan" or "inf", no spaces.
-    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && std::isfinite(out) && out >= 0 && out <= kMaxSeconds;
+    return engine::ReadDecimal(text, out) && out >= 0 && out <= kMaxSeconds;
 }
 
 int Refuse(const std::string& message) {

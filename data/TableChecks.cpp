@@ -1,8 +1,5 @@
 #include "data/TableChecks.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -11,6 +8,7 @@
 #include "data/TableManager.h"
 #include "data/TableReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 
 namespace Quillon::Core {
 
@@ -55,18 +53,8 @@ std::string Range(const Rule& r) {
     return s.str();
 }
 
-bool Whole(const std::string& text, long& out) {
-    const char* end = text.data() + text.size();
-    auto [at, ec] = std::from_chars(text.data(), end, out);
-    return !text.empty() && ec == std::errc() && at == end;
-}
-
-bool Number(const std::string& text, double& out) {
-    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && std::isfinite(out);
-}
+bool Whole(const std::string& text, long& out) { return engine::ReadWholeNumber(text, out); }
+bool Number(const std::string& text, double& out) { return engine::ReadDecimal(text, out); }
 
 // The value as the game's readers see it: the part before the first "f".
 std::string AsRead(const std::string& value) { return value.substr(0, value.find('f')); }

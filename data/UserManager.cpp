@@ -1,6 +1,5 @@
 #include "data/UserManager.h"
 
-#include <charconv>
 #include <stdexcept>
 
 #include "data/PlayerRecordFile.h"
@@ -8,6 +7,7 @@
 #include "data/TableManager.h"
 #include "data/Util.h"
 #include "engine/core/Format.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FolderLock.h"
 #include "engine/platform/Platform.h"
@@ -222,8 +222,7 @@ void UserManager::UpgradeBrush(float value) {
     // The level goes through its decimal text, so only a whole number is accepted.
     const std::string text = engine::FormatArg(value).Render("");
     int level = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), level);
-    if (ec != std::errc() || end != text.data() + text.size())
+    if (!engine::ReadWholeNumber(text, level))
         throw std::invalid_argument("UpgradeBrush: " + text + " is not a whole press level");
     Owner().BrushLevel = level;
     MaybeChanged();

@@ -1,7 +1,6 @@
 #include "screens/UI_Workshop.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "data/Util.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -626,29 +626,25 @@ void UI_WorkshopLogic::SetMax() {
     }
 }
 
-void UI_WorkshopLogic::SetVibrateShiChang() {
-    if (!m_ShiChang) return;
-    const std::string& text = m_ShiChang->text();
+namespace {
+
+// A vibration field's text into `out`; a text that is no whole number is logged and leaves it.
+void ReadVibrationField(const engine::Text* field, const char* what, int& out) {
+    if (!field) return;
+    const std::string& text = field->text();
     int v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size()) {
-        engine::log::Warning("the workshop window: the vibration duration \"" + text + "\" is not a whole number");
-        return;
-    }
-    CommonData::Instance().ShiChang = v;
+    if (engine::ReadWholeNumber(text, v))
+        out = v;
+    else
+        engine::log::Warning(std::string("the workshop window: the vibration ") + what + " \"" + text +
+                             "\" is not a whole number");
 }
 
-void UI_WorkshopLogic::SetVibrateLi() {
-    if (!m_LiDu) return;
-    const std::string& text = m_LiDu->text();
-    int v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size()) {
-        engine::log::Warning("the workshop window: the vibration strength \"" + text + "\" is not a whole number");
-        return;
-    }
-    CommonData::Instance().LiDu = v;
-}
+}  // namespace
+
+void UI_WorkshopLogic::SetVibrateShiChang() { ReadVibrationField(m_ShiChang, "duration", CommonData::Instance().ShiChang); }
+
+void UI_WorkshopLogic::SetVibrateLi() { ReadVibrationField(m_LiDu, "strength", CommonData::Instance().LiDu); }
 
 // --- Floating "+N" -------------------------------------------------------------------------------
 

@@ -31,7 +31,6 @@ import shutil
 import struct
 import sys
 import tempfile
-import time
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -47,15 +46,6 @@ def awaited(browser, expr):
     if "exceptionDetails" in r:
         raise RuntimeError(f"{expr}: {r['exceptionDetails'].get('exception', {}).get('description')}")
     return r.get("result", {}).get("value")
-
-
-def wait_for(browser, check, seconds):
-    end = time.time() + seconds
-    while time.time() < end:
-        browser.idle(0.2)
-        if check():
-            return True
-    return False
 
 
 def build_of(site):
@@ -155,11 +145,11 @@ def kept_caches(browser):
 
 def check_offline(browser, base, server, site, problems):
     build = build_of(site)
-    if not wait_for(browser, lambda: awaited(browser, "navigator.serviceWorker.getRegistration().then("
+    if not browser.wait(lambda: awaited(browser, "navigator.serviceWorker.getRegistration().then("
                                                       "r => !!(r && r.active && r.active.state === 'activated'))"), 60):
         problems.append("the service worker did not become active")
         return False
-    if not wait_for(browser, lambda: browser.eval("navigator.serviceWorker.controller !== null"), 20):
+    if not browser.wait(lambda: browser.eval("navigator.serviceWorker.controller !== null"), 20):
         problems.append("the service worker does not control the page")
     caches = kept_caches(browser)
     files = awaited(browser, f"caches.open('stampshop-{build}').then(c => c.keys()).then(k => k.map(r => "
@@ -207,7 +197,7 @@ def check_update(browser, base, site, problems):
     new = offline.write_worker(WORKER_TEMPLATE, site)
     # The next visit still runs the build it has, and fetches the new one beside it.
     browser.send("Page.navigate", url=f"{base}/?seed=1")
-    fetched = wait_for(browser, lambda: awaited(browser, "navigator.serviceWorker.getRegistration().then("
+    fetched = browser.wait(lambda: awaited(browser, "navigator.serviceWorker.getRegistration().then("
                                                          "r => !!(r && r.waiting))"), 90)
     said = browser.eval("window.stampshop ? stampshop.updates : []") or []
     old_page = browser.eval("document.documentElement.innerHTML.indexOf('rebuilt') < 0")
@@ -328,7 +318,7 @@ def check_touch(base, shot_dir, problems):
         # As launched from the home screen: the phone's whole viewport, no browser bars (headless
         # Chromium has none; it cannot pretend the display mode "standalone" itself).
         browser.send("Page.navigate", url=f"{base}/?seed=1")
-        if not wait_for(browser, lambda: browser.eval("window.stampshop && stampshop.lines.some("
+        if not browser.wait(lambda: browser.eval("window.stampshop && stampshop.lines.some("
                                                       "l => l.indexOf('/progress=1') >= 0)"), 120):
             problems.append("the game did not start on the phone's screen")
             return
@@ -379,7 +369,7 @@ def check_touch(base, shot_dir, problems):
 
 def check_sound(browser, problems):
     state = "(Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none')"
-    if not wait_for(browser, lambda: browser.eval(state) == "running", 30):
+    if not browser.wait(lambda: browser.eval(state) == "running", 30):
         problems.append(f"the page's sound never ran (its state: {browser.eval(state)})")
         return
     results = {}
@@ -396,7 +386,7 @@ def check_sound(browser, problems):
             point = [{"x": 30, "y": 100, "id": 7}]
             browser.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
             browser.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
-        results[how] = wait_for(browser, lambda: browser.eval(state) == "running", 5)
+        results[how] = browser.wait(lambda: browser.eval(state) == "running", 5)
         if not results[how]:
             problems.append(f"the sound did not come back after {how} (state {browser.eval(state)})")
     print(f"appchecks: sound suspended, then back after: {results}", flush=True)
@@ -413,13 +403,13 @@ def check_awake(base, problems):
             print(f"appchecks: awake: the wake lock cannot be granted here ({err})", flush=True)
         browser.send("Page.navigate", url=f"{base}/?script=web_awake.script&seed=1")
         marks = lambda: browser.eval("window.stampshop ? stampshop.marks : []") or []  # noqa: E731
-        if not wait_for(browser, lambda: any("running level" in m["text"] for m in marks()), 90):
+        if not browser.wait(lambda: any("running level" in m["text"] for m in marks()), 90):
             problems.append("web_awake.script did not reach the running level")
             return
         if not browser.eval("'wakeLock' in navigator"):
             print("appchecks: awake: this browser has no screen wake lock; the page asks nothing", flush=True)
         set_visible(browser, False)
-        wait_for(browser, lambda: browser.eval("stampshop.ended"), 60)
+        browser.wait(lambda: browser.eval("stampshop.ended"), 60)
         set_visible(browser, True)
         status = browser.eval("stampshop.status")
         seen = {m["text"][len("web: awake "):]: m.get("awake") for m in marks() if m["text"].startswith("web: awake ")}

@@ -136,6 +136,15 @@ class Browser:
             except websocket.WebSocketTimeoutException:
                 break
 
+    def wait(self, check, seconds):
+        """Lets the page run until check() is true (True) or the seconds have passed (False)."""
+        end = time.time() + seconds
+        while time.time() < end:
+            self.idle(0.2)
+            if check():
+                return True
+        return False
+
     def screenshot(self, path):
         r = self.send("Page.captureScreenshot", format="png")
         with open(path, "wb") as f:
@@ -204,20 +213,12 @@ def phone(browser, base, limit):
     def logged(text):
         return any(text in line for line in (browser.eval("window.stampshop ? stampshop.lines : []") or []))
 
-    def wait_for(check, seconds):
-        end = time.time() + seconds
-        while time.time() < end:
-            browser.idle(0.25)
-            if check():
-                return True
-        return False
-
     problems = []
-    if not wait_for(lambda: browser.eval("window.stampshop && stampshop.frames > 0"), limit):
+    if not browser.wait(lambda: browser.eval("window.stampshop && stampshop.frames > 0"), limit):
         problems.append("no frame")
     # The browser's vibration, counted (a headless browser has no motor to ask).
     browser.eval("window.vibrations = 0; Navigator.prototype.vibrate = function (ms) { window.vibrations++; return true; }")
-    if not problems and not wait_for(lambda: logged("let work "), 60):
+    if not problems and not browser.wait(lambda: logged("let work "), 60):
         problems.append("the workshop did not open")
     if not problems:
         browser.idle(4.0)  # the first-play hint gives way to the GO button
@@ -233,27 +234,18 @@ def phone(browser, base, limit):
         browser.eval('Object.defineProperty(document, "hidden", {configurable: true, get: () => true});'
                      'Object.defineProperty(document, "visibilityState", {configurable: true, get: () => "hidden"});'
                      'document.dispatchEvent(new Event("visibilitychange"))')
-        if not wait_for(lambda: browser.eval("stampshop.commits") > saves, 5):
+        if not browser.wait(lambda: browser.eval("stampshop.commits") > saves, 5):
             problems.append("the page went to the background and the record was not written to storage")
         browser.eval('Object.defineProperty(document, "hidden", {configurable: true, get: () => false});'
                      'Object.defineProperty(document, "visibilityState", {configurable: true, get: () => "visible"});'
                      'document.dispatchEvent(new Event("visibilitychange"))')
-    if not wait_for(lambda: browser.eval("stampshop.ended"), max(1, limit - (time.time() - start))):
+    if not browser.wait(lambda: browser.eval("stampshop.ended"), max(1, limit - (time.time() - start))):
         problems.append("the script did not end")
     status = browser.eval("stampshop.status")
     if status != 0:
         problems.append(f"the game ended with status {status}")
     lines = browser.eval("window.stampshop ? stampshop.lines : []") or []
     return problems, lines
-
-
-def wait_until(browser, expr, seconds):
-    end = time.time() + seconds
-    while time.time() < end:
-        browser.idle(0.2)
-        if browser.eval(expr):
-            return True
-    return False
 
 
 def series(values):
@@ -293,7 +285,7 @@ def page_checks(site, base, shot_dir):
         browser.send("Network.emulateNetworkConditions", offline=False, latency=150,
                      downloadThroughput=250 * 1024, uploadThroughput=64 * 1024)
         browser.send("Page.navigate", url=f"{base}/?seed=1")
-        if not wait_until(browser, "window.stampshop && stampshop.loaderShown.some(t => /[1-9][0-9]?%$/.test(t))", 30):
+        if not browser.wait(lambda: browser.eval("window.stampshop && stampshop.loaderShown.some(t => /[1-9][0-9]?%$/.test(t))"), 30):
             problems.append("the loader showed no percentage between 0 and 100 while the content downloaded")
         paint = browser.eval("(performance.getEntriesByName('first-contentful-paint')[0] || {}).startTime")
         label = browser.eval("document.getElementById('label').textContent")
@@ -305,7 +297,7 @@ def page_checks(site, base, shot_dir):
             problems.append(f"the loader did not show \"加载中…\" while loading (it showed {label!r})")
         if not paint or paint > 1000:
             problems.append(f"the loader's first picture came at {paint} ms, not within a second")
-        if not wait_until(browser, "stampshop.firstFrameMs !== null", 120):
+        if not browser.wait(lambda: browser.eval("stampshop.firstFrameMs !== null"), 120):
             problems.append("the game did not start over the slow network")
         elif not browser.eval("document.getElementById('loader').hidden"):
             problems.append("the loader stayed over the game's first frame")
@@ -318,7 +310,7 @@ def page_checks(site, base, shot_dir):
     try:
         for query, name in (("seed=abc", "37-browser-cannot-start.png"), ("script=nonexistent", None)):
             browser.send("Page.navigate", url=f"{base}/?{query}")
-            if not wait_until(browser, "window.stampshop && stampshop.ended", 60):
+            if not browser.wait(lambda: browser.eval("window.stampshop && stampshop.ended"), 60):
                 problems.append(f"?{query}: the run did not end")
                 continue
             status = browser.eval("stampshop.status")
@@ -358,12 +350,12 @@ def page_checks(site, base, shot_dir):
         play(browser, base, "web_smoke.script", None, 120)
         browser.eval("FS.writeFile('/data/player.dt', 'not a record'); window.synced = false; "
                      "FS.syncfs(false, function () { window.synced = true; })")
-        wait_until(browser, "window.synced", 10)
+        browser.wait(lambda: browser.eval("window.synced"), 10)
         browser.send("Page.navigate", url=f"{base}/?script=web_smoke.script&seed=1")
-        if wait_until(browser, "window.stampshop && stampshop.notices.length > 0", 60):
+        if browser.wait(lambda: browser.eval("window.stampshop && stampshop.notices.length > 0"), 60):
             browser.idle(1.0)  # slid in
             shot(browser, "38-browser-damaged-record.png")
-        wait_until(browser, "stampshop.ended", 60)
+        browser.wait(lambda: browser.eval("stampshop.ended"), 60)
         notices = browser.eval("stampshop.notices")
         kept = browser.eval("FS.readdir('/data').filter(n => n.indexOf('player.dt.damaged-') === 0).length")
         status = browser.eval("stampshop.status")
@@ -384,7 +376,7 @@ def phone_figures(base, runs, shot_dir=None):
     try:
         for n in range(1, runs + 1):
             browser.send("Page.navigate", url=f"{base}/reference.html?frames=300&warm=30")
-            if not wait_until(browser, "window.reference", 120):
+            if not browser.wait(lambda: browser.eval("window.reference"), 120):
                 raise SystemExit("browser.py: the reference page drew no frames")
             ref = browser.eval("JSON.stringify(window.reference)")
             ref = json.loads(ref)

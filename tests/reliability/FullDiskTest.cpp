@@ -15,8 +15,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,8 +22,7 @@
 
 #include "data/PlayerRecordFile.h"
 #include "support/EngineFixture.h"
-
-extern char** environ;
+#include "support/Spawn.h"
 
 namespace fs = std::filesystem;
 
@@ -42,17 +39,8 @@ std::string ReadFile(const std::string& path) {
 
 // Runs a shell script; its exit status, or -1 when it could not start. Output to `out`.
 int Shell(const std::vector<std::string>& words, const std::string& out) {
-    std::vector<char*> argv;
-    for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    pid_t pid = -1;
-    const int error = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (error != 0) return -1;
+    const pid_t pid = testing_support::SpawnWithOutput(words, out);
+    if (pid < 0) return -1;
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);

@@ -28,16 +28,13 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "data/PlayerRecordFile.h"
 #include "support/EngineFixture.h"
-
-extern char** environ;
+#include "support/Spawn.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -102,18 +99,19 @@ std::string ErrorLines(const std::string& output) {
 pid_t SpawnGame(const std::string& data, const std::string& seed, const std::string& script, const std::string& out) {
     const std::vector<std::string> args = {STAMPSHOP_GAME, "--headless", "--data-dir", data, "--seed", seed,
                                            "--script", script, "--log-level", "info"};
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    pid_t pid = -1;
-    const int error = posix_spawn(&pid, STAMPSHOP_GAME, &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
+    int error = 0;
+    const pid_t pid = testing_support::SpawnWithOutput(args, out, &error);
     EXPECT_EQ(error, 0) << "cannot start " << STAMPSHOP_GAME << ": " << std::strerror(error);
-    return error == 0 ? pid : -1;
+    return pid;
+}
+
+// The record every game here starts from: level kLevel, begun at kStartTime.
+void WriteStartingRecord(const std::string& path) {
+    Quillon::Core::UPlayer player;
+    player.Id = "mine";
+    player.StartTime = kStartTime;
+    player.Level = kLevel;
+    std::ofstream(path) << Quillon::Core::WritePlayerRecord(player);
 }
 
 class KilledGame : public ::testing::Test {
@@ -121,11 +119,7 @@ protected:
     KilledGame() {
         script_ = scratch_.Write("kill.script", KillScript());
         out_ = scratch_.path() + "/out.txt";
-        Quillon::Core::UPlayer player;
-        player.Id = "mine";
-        player.StartTime = kStartTime;
-        player.Level = kLevel;
-        std::ofstream(Record()) << Quillon::Core::WritePlayerRecord(player);
+        WriteStartingRecord(Record());
     }
 
     std::string Record() const { return data_.path() + "/player.dt"; }
@@ -263,11 +257,7 @@ protected:
              << "  background\n  foreground\n  wait 20f\nend\nquit\n";
         scripts_[kWinner] = scratch_.Write("win.script", win.str());
         scripts_[kSaver] = scratch_.Write("save.script", save.str());
-        Quillon::Core::UPlayer player;
-        player.Id = "mine";
-        player.StartTime = kStartTime;
-        player.Level = kLevel;
-        std::ofstream(Record()) << Quillon::Core::WritePlayerRecord(player);
+        WriteStartingRecord(Record());
     }
 
     std::string Record() const { return data_.path() + "/player.dt"; }
