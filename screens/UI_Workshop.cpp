@@ -723,14 +723,11 @@ void UI_WorkshopLogic::GameWin() {
 
 void UI_WorkshopLogic::OnFrame(float) {
     const engine::Input& in = engine().input();
-    if (in.GetKeyDown(kGoKey)) mGoKeyDown = true;
-    if (in.GetKeyUp(kGoKey)) {
-        mGoKeyDown = false;
-        GoKeyUp();
-    }
-    // The space bar held before GO could be pressed (GO not shown yet, something over it)
-    // presses it as soon as a finger could.
-    if (mGoKeyDown) GoKeyDown();
+    if (in.GetKeyUp(kGoKey)) GoKeyUp();
+    // The space bar held before GO could be pressed (GO not shown yet, something over it, the
+    // key already down on the order screen before this window opened) presses it as soon as a
+    // finger could: what counts is that the key is down now, not that it went down here.
+    if (in.GetKey(kGoKey)) GoKeyDown();
     if (in.GetKeyDown(kPauseKey)) PauseKey();
     // Whatever lies over a running level pauses it; the player alone resumes it.
     if (game_state == 1 && eGameState == EGameState::Run && PlayCovered()) {

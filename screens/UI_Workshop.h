@@ -243,7 +243,6 @@ private:
     float mScaleBeforePause = 1.0f;  // what leaving a paused level gives back
     bool mGoHeld = false;      // GO held past its threshold and not released yet
     bool mGoEngaged = false;   // the held GO has started the press since GO was last refused
-    bool mGoKeyDown = false;   // the space bar is down
     bool mGoKeyHeld = false;   // the space bar holds GO
     BoardMove mAskingMove = BoardMove::None;   // the request being sent right now
     BoardMove mWaitingMove = BoardMove::None;  // a tap the board mover refused, run when it may act

@@ -255,7 +255,18 @@ TEST_F(GoHeldInALevel, TheGoalBarShowsTheLevelsThresholdsFromTheStart) {
     }
 }
 
-TEST_F(GoHeldInALevel, TheSpaceBarHeldBeforeGoShowsPressesItWhenItDoes) {
+// The space bar held before GO shows: pressed while the first hint plays, or already down on the
+// order screen before the workshop window opened (a player pressing too early and holding on).
+struct EarlySpace {
+    const char* name;
+    bool downBeforeTheWindowOpens;
+};
+void PrintTo(const EarlySpace& c, std::ostream* os) { *os << c.name; }
+
+class SpaceHeldEarly : public GoHeldInALevel, public ::testing::WithParamInterface<EarlySpace> {};
+
+TEST_P(SpaceHeldEarly, TheSpaceBarHeldBeforeGoShowsPressesItWhenItDoes) {
+    const EarlySpace& early = GetParam();
     e().platform().SetScreenSize({540, 960});
     StartServices();
     Quillon::Core::UserManager::Instance().Owner().Teaching = false;  // the first play: the hint runs
@@ -263,14 +274,23 @@ TEST_F(GoHeldInALevel, TheSpaceBarHeldBeforeGoShowsPressesItWhenItDoes) {
     for (GameObject* g : e().scenes().activeScene().roots())
         for (Game* c : g->GetComponentsInChildren<Game>(true)) game_ = c;
     Frames(2);
+    if (early.downBeforeTheWindowOpens) {
+        Key("space", true);
+        Frames(5);  // the key went down on the screen before, with no workshop window to see it
+    }
     ui().OpenWndBy("LobbyWnd");
     Frames(60);
     ASSERT_FALSE(Go().activeInHierarchy()) << "the hint still plays";
-    Key("space", true);
+    if (!early.downBeforeTheWindowOpens) Key("space", true);
     ASSERT_TRUE(Until([&] { return Go().activeInHierarchy(); }, 5.0));
     EXPECT_TRUE(Until([&] { return strokes_ >= 3; }, 3.0)) << "the press runs from the moment GO shows";
     Key("space", false);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpaceHeldEarly,
+                         ::testing::Values(EarlySpace{"WhileTheHintPlays", false},
+                                           EarlySpace{"BeforeTheWorkshopOpens", true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 struct WaitingMove {
     const char* name;
