@@ -69,7 +69,7 @@ set(STAMPSHOP_PRIVATE_engine engine/core/EngineInternals.h)
 set(STAMPSHOP_PRIVATE_engine_sdl
     engine/backend/sdl/GlApi.h engine/backend/sdl/GlCanvasPass.h engine/backend/sdl/GlFrame.h
     engine/backend/sdl/GlMeshPass.h engine/backend/sdl/GlRenderDevice.h engine/backend/sdl/GlResources.h
-    engine/backend/sdl/GlScreen.h engine/backend/sdl/GlShaders.h engine/backend/sdl/GlState.h
+    engine/backend/sdl/GlScreen.h engine/backend/sdl/GlShaders.h engine/backend/sdl/GlState.h engine/backend/sdl/GlStillCache.h
     engine/backend/sdl/SdlAudioDevice.h engine/backend/sdl/SdlKeys.h engine/backend/sdl/TextRaster.h)
 
 # Test folders that are not a layer's own folder, and the layer whose rules they follow.

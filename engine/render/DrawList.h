@@ -27,6 +27,9 @@ struct MeshDraw {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
     glm::mat4 model{1.0f};
+    // Merged scenery that never moves (Renderer::still): a device may keep its picture from one
+    // frame to the next while this draw, its camera and its lights stay the same.
+    bool still = false;
 };
 
 struct LightDraw {

@@ -204,10 +204,10 @@ CameraPass RenderSystem::MakePass(Camera& camera, const Contents& scene, glm::iv
         bool any = false;
         for (const auto& m : materials) {
             if (!m) continue;
-            pass.meshes.push_back(MeshDraw{d.mesh, m.get(), model});
+            pass.meshes.push_back(MeshDraw{d.mesh, m.get(), model, d.renderer->still});
             any = true;
         }
-        if (!any) pass.meshes.push_back(MeshDraw{d.mesh, &DefaultMaterial(), model});
+        if (!any) pass.meshes.push_back(MeshDraw{d.mesh, &DefaultMaterial(), model, d.renderer->still});
     }
     for (const LightDraw& l : scene.lights)
         if (l.directional || !frustum.SphereOutside(l.position, l.range)) pass.lights.push_back(l);

@@ -48,6 +48,10 @@ public:
 
     void VisitFields(FieldVisitor& f) override;
 
+    // Set by StaticBatch on the meshes it merges into: they never move and never change their
+    // looks, so the render device may keep their picture between frames (not a document field).
+    bool still = false;
+
 protected:
     Renderer() = default;
     // Sign in to and out of the render step; a subclass that overrides these calls them too.

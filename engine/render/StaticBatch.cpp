@@ -62,7 +62,9 @@ void StaticBatch::OnCreate() {
         holder.SetLayer(layer);
         holder.AddComponent<MeshFilter>().mesh =
             std::make_shared<Mesh>(gameObject().name() + " batch", std::move(b.vertices), std::move(b.indices));
-        holder.AddComponent<MeshRenderer>().SetSharedMaterials({material});
+        auto& renderer = holder.AddComponent<MeshRenderer>();
+        renderer.SetSharedMaterials({material});
+        renderer.still = true;
         ++batches_;
     }
 }

@@ -770,3 +770,106 @@ TEST_F(GlRender, AThreeDAreaAtHalfScaleIsStretchedPixelForPixelUnderCrispText) {
 }
 
 }  // namespace
+
+// Still scenery (merged scenery that never moves) is drawn once, kept, and copied while it stays:
+// each frame must look as the same scene drawn from scratch, whatever moved since, on the screen
+// and in a render texture. What moves: a mesh in front of the scenery and one behind it (the
+// copy's depth must still hide it), a projector over it, the camera; what changes: a colour.
+TEST_F(GlRender, StillSceneryIsCopiedWhileItStaysAndDrawnAgainWhenItChanges) {
+    ASSERT_TRUE(device().CountPixels(true));  // the counts name the copy
+    auto plane = sdl_test::MakeFloor();
+    auto box = sdl_test::MakeBox();
+    auto square = sdl_test::MakeSquare();
+    Material floor, wall, front, behind;
+    floor.name = "floor";  // lit, so that the lights are part of what is kept
+    wall.shader = front.shader = behind.shader = ShaderKind::Unlit;
+    front.color = Color(0, 1, 0);
+    behind.color = Color(0, 0, 1);
+    Texture shadow(1, 1, {0, 0, 0, 255});
+    RenderTexture view(540, 960);
+
+    struct Step {
+        const char* what;
+        float frontX;   // the green square in front
+        Color wallColor;
+        float shadowX;  // the projector over the floor
+        glm::vec3 eye;
+        bool sceneryChanged;  // then its first frame draws it
+    };
+    const Color red(1, 0, 0), orange(1, 0.5f, 0);
+    const glm::vec3 eye(0, 4, -6), lower(0, 3, -6.5f);
+    const Step steps[] = {
+        {"as first drawn", -0.5f, red, -0.6f, eye, true},
+        {"the square in front moved", 0.5f, red, -0.6f, eye, false},
+        {"the projector moved", 0.5f, red, 0.6f, eye, false},
+        {"the wall's colour changed", 0.5f, orange, 0.6f, eye, true},
+        {"the camera moved", 0.5f, orange, 0.6f, lower, true},
+    };
+    auto scene = [&](const Step& s, bool still, const RenderTexture* target) {
+        wall.color = s.wallColor;
+        CameraPass film = Filming(s.eye, {0, 0, 0}, {540, 960}, target);
+        film.lights.push_back(LightDraw{true, glm::normalize(glm::vec3(0.3f, -1, 0.4f)), {}, Color(1, 1, 1), 0.8f, 10});
+        film.meshes.push_back({plane.get(), &floor, glm::scale(glm::mat4(1.0f), glm::vec3(8.0f)), still});
+        film.meshes.push_back({box.get(), &wall,
+                               glm::translate(glm::mat4(1.0f), {0, 0.6f, 1}) * glm::scale(glm::mat4(1.0f), {3.0f, 1.2f, 0.4f}), still});
+        film.meshes.push_back({square.get(), &front,
+                               glm::translate(glm::mat4(1.0f), {s.frontX, 1.0f, -1.5f}) * glm::scale(glm::mat4(1.0f), glm::vec3(0.8f))});
+        // Behind the wall and reaching above it: only its upper part shows.
+        film.meshes.push_back({square.get(), &behind,
+                               glm::translate(glm::mat4(1.0f), {0, 0.9f, 2.5f}) * glm::scale(glm::mat4(1.0f), glm::vec3(1.6f))});
+        ProjectorDraw p;
+        p.viewProjection = glm::ortho(-0.35f, 0.35f, -0.35f, 0.35f, 0.1f, 10.0f) *
+                           glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) *
+                           glm::lookAtLH(glm::vec3(s.shadowX, 3, -2.5f), glm::vec3(s.shadowX, 0, -2.5f), glm::vec3(0, 0, 1));
+        p.texture = &shadow;
+        p.color = Color(1, 1, 1, 0.6f);
+        film.projectors.push_back(p);
+        std::vector<CameraPass> passes{film};
+        if (target) {
+            CameraPass screen = ScreenPass();
+            UIQuad shown = Quad({0, 0}, {540, 960}, Color(1, 1, 1), target);
+            shown.opaque = true;
+            screen.ui.push_back(shown);
+            passes.push_back(screen);
+        }
+        return Frame(passes);
+    };
+    auto copiedThisFrame = [&] {
+        for (const auto& d : device().lastPixels().draws)
+            if (d.what.find("kept picture") != std::string::npos) return true;
+        return false;
+    };
+    for (const RenderTexture* target : std::vector<const RenderTexture*>{nullptr, &view}) {
+        SCOPED_TRACE(target ? "into a render texture" : "onto the screen");
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.what);
+            // The first frame of a changed scenery draws it; it is kept once it shows again.
+            Draw(scene(s, true, target));
+            EXPECT_EQ(copiedThisFrame(), !s.sceneryChanged);
+            Draw(scene(s, true, target));
+            const Picture copied = Draw(scene(s, true, target));
+            EXPECT_TRUE(copiedThisFrame());
+            const Picture drawn = Draw(scene(s, false, target));
+            EXPECT_FALSE(copiedThisFrame());
+            ASSERT_EQ(copied.rgba.size(), drawn.rgba.size());
+            int differ = 0;
+            for (size_t i = 0; i < copied.rgba.size(); ++i) differ += std::abs(int(copied.rgba[i]) - int(drawn.rgba[i])) > 2;
+            // Edges may fall a pixel apart between the screen and a framebuffer of its own.
+            EXPECT_LT(differ, 540 * 960 / 200) << "channels that differ from the scene drawn from scratch";
+            auto atWorld = [&](const Picture& pic, glm::vec3 world) {
+                CameraPass film = Filming(s.eye, {0, 0, 0}, {540, 960}, nullptr);
+                glm::vec4 clip = film.projection * film.view * glm::vec4(world, 1.0f);
+                glm::vec2 px = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(540, 960);
+                return pic.At(int(px.x), int(px.y));
+            };
+            EXPECT_TRUE(Near(atWorld(copied, {s.frontX, 1.0f, -1.5f}), {0, 255, 0}, 2)) << "the square in front, where it is";
+            EXPECT_FALSE(Near(atWorld(copied, {-s.frontX, 1.0f, -1.5f}), {0, 255, 0}, 60)) << "and not where it was";
+            const glm::ivec4 wallPixel = atWorld(copied, {0, 1.0f, 0.8f});  // the square lies behind it
+            EXPECT_TRUE(Near(wallPixel, glm::ivec3(glm::vec3(s.wallColor.r, s.wallColor.g, s.wallColor.b) * 255.0f), 3))
+                << "the wall, not the square behind it: " << wallPixel.r << "," << wallPixel.g << "," << wallPixel.b;
+            EXPECT_TRUE(Near(atWorld(copied, {0, 1.6f, 2.5f}), {0, 0, 255}, 2)) << "the square behind shows above the wall";
+            EXPECT_LT(Luma(atWorld(copied, {s.shadowX, 0, -2.5f})), Luma(atWorld(copied, {-s.shadowX, 0, -2.5f})) - 40)
+                << "the shadow where the projector is now";
+        }
+    }
+}

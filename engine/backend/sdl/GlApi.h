@@ -59,6 +59,7 @@
     X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)                     \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)             \
     X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)               \
+    X(PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC, glGetFramebufferAttachmentParameteriv) \
     X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                             \
     X(PFNGLCREATESHADERPROC, glCreateShader)                                   \
     X(PFNGLSHADERSOURCEPROC, glShaderSource)                                   \

@@ -186,7 +186,7 @@ void GlMeshPass::PointInstances(int first) {
     at(11, 1, offsetof(Instance, gloss));
 }
 
-void GlMeshPass::AddInstance(const Entry& e, bool isTransparent, GlResources& resources) {
+void GlMeshPass::AddInstance(const Entry& e, bool isTransparent, bool still, GlResources& resources) {
     const MeshDraw& d = *e.draw;
     const float distance = -e.depth;
     const Material& mat = d.material ? *d.material : defaultMaterial_;
@@ -198,9 +198,9 @@ void GlMeshPass::AddInstance(const Entry& e, bool isTransparent, GlResources& re
     bool mirrored = glm::determinant(linear) < 0.0f;
     if (groups_.empty() || groups_.back().mesh != mesh || groups_.back().lit != withLight || groups_.back().texture != texture ||
         groups_.back().transparent != isTransparent || groups_.back().mirrored != mirrored ||
-        groups_.back().projectors != e.projectors)
+        groups_.back().projectors != e.projectors || groups_.back().still != still)
         groups_.push_back(
-            {mesh, withLight, texture, int(instances_.size()), 0, isTransparent, mirrored, distance, e.projectors, &d});
+            {mesh, withLight, texture, int(instances_.size()), 0, isTransparent, mirrored, distance, e.projectors, &d, still});
     ++groups_.back().count;
     glm::mat3 normal = std::fabs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
     float gloss = 0.2f;
@@ -263,6 +263,7 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
     const int projectors = std::min<int>(kMaxProjectors, int(pass.projectors.size()));
     opaque_.clear();
     transparent_.clear();
+    stillEntries_.clear();
     for (const MeshDraw& d : pass.meshes) {
         if (!d.mesh) continue;
         ShaderKind kind = d.material ? d.material->shader : ShaderKind::Lit;
@@ -271,7 +272,7 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
         float z = (toView * glm::vec4(d.mesh->bounds().center, 1.0f)).z;
         if (!transparent) z = FarthestCorner(toView, d.mesh->bounds());
         unsigned reaching = projectors ? ProjectorsReaching(pass, projectors, d.model, d.mesh->bounds()) : 0u;
-        (transparent ? transparent_ : opaque_).push_back({z, &d, reaching});
+        (transparent ? transparent_ : d.still ? stillEntries_ : opaque_).push_back({z, &d, reaching});
     }
     // Opaque: nearest first, so that hidden pixels fail the depth test before shading (on a
     // software rasteriser the street's meshes cost a sixth less than grouped by texture);
@@ -279,14 +280,18 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
     // Nearest by their bounds' farthest corner: a wall or a floor, whose middle lies nearer than
     // much of what stands before it, then comes after that (the pixel counts of the workshop
     // and the street: a twentieth fewer pixels shaded, all of them later hidden).
-    std::stable_sort(opaque_.begin(), opaque_.end(), [](const Entry& a, const Entry& b) { return a.depth > b.depth; });
+    auto nearestFirst = [](const Entry& a, const Entry& b) { return a.depth > b.depth; };
+    std::stable_sort(stillEntries_.begin(), stillEntries_.end(), nearestFirst);
+    std::stable_sort(opaque_.begin(), opaque_.end(), nearestFirst);
     // Transparent: farthest first (GL view space looks down -z).
     std::stable_sort(transparent_.begin(), transparent_.end(), [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
 
     instances_.clear();
     groups_.clear();
-    for (const Entry& e : opaque_) AddInstance(e, false, frame.resources);
-    for (const Entry& e : transparent_) AddInstance(e, true, frame.resources);
+    for (const Entry& e : stillEntries_) AddInstance(e, false, true, frame.resources);
+    const size_t stillGroups = groups_.size();
+    for (const Entry& e : opaque_) AddInstance(e, false, false, frame.resources);
+    for (const Entry& e : transparent_) AddInstance(e, true, false, frame.resources);
     if (groups_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
@@ -352,7 +357,35 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
     };
     footprints_.clear();
     counted_.clear();
+    // The still scenery: copied from the kept picture, or drawn plain (and perhaps kept).
+    stillDraws_.clear();
+    for (const Entry& e : stillEntries_) stillDraws_.push_back(e.draw);
+    bool copied = false;
+    const GlTarget& at = still_.Begin(pass, target, stillDraws_, frame, copied);
+    if (copied && pixels)
+        pixels->Add("the still scenery's kept picture (a copy)", frame.pass, uint64_t(at.viewport.z) * uint64_t(at.viewport.w));
+    for (size_t i = 0; i < stillGroups; ++i) {
+        const Group& g = groups_[i];
+        frame.stats.meshDraws += g.count;
+        if (copied) continue;
+        glFrontFace(g.mirrored ? GL_CW : GL_CCW);
+        drawGroup(g, 0);
+    }
+    if (stillGroups > 0 && !copied) still_.Drawn(frame);
+    // Projectors over it, only where they can reach (as below). Not counted: they paint again
+    // pixels the plain draw or the copy counted.
+    for (size_t i = 0; i < stillGroups; ++i) {
+        const Group& g = groups_[i];
+        if (!g.projectors) continue;
+        glFrontFace(g.mirrored ? GL_CW : GL_CCW);
+        glm::ivec4 rect;
+        const bool small = SmallFootprint(pass, g.projectors, at.viewport, rect);
+        if (small) frame.state.SetScissor(true, rect);
+        drawGroup(g, g.projectors, false);
+        if (small) frame.state.SetScissor(false, {});
+    }
     for (const Group& g : groups_) {
+        if (g.still) continue;
         if (g.transparent && !blending) {
             glEnable(GL_BLEND);
             glDepthMask(GL_FALSE);  // transparent surfaces do not hide each other
@@ -366,7 +399,7 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
         // positions are invariant, the depth test passes on equal depth), and elsewhere the
         // projector would have left them as they are.
         glm::ivec4 rect;
-        if (!g.transparent && g.projectors && SmallFootprint(pass, g.projectors, target.viewport, rect)) {
+        if (!g.transparent && g.projectors && SmallFootprint(pass, g.projectors, at.viewport, rect)) {
             drawGroup(g, 0);
             frame.state.SetScissor(true, rect);
             drawGroup(g, g.projectors);
@@ -407,6 +440,7 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glDisable(GL_DEPTH_TEST);
+    still_.Show(frame);
 }
 
 }  // namespace engine

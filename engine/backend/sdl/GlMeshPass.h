@@ -5,6 +5,9 @@
 // lie wholly outside a projector's frustum is drawn without that projector (it could not tint a
 // pixel of it): a small projector (a shadow) then costs only the meshes it can reach, and of an
 // opaque one only the part of the screen the projector covers.
+// Still meshes (merged scenery that never moves) go first, without projectors: while their
+// camera, lights and looks stay, their picture is copied from the last frame's (GlStillCache.h)
+// instead of drawn; projectors that reach them are then drawn over them.
 // Limits: the first kMaxLights lights and kMaxProjectors projectors of a camera (warned once);
 // sorting is by bounds, so crossing transparent meshes may show in either order.
 // Private to engine/backend/sdl.
@@ -18,6 +21,7 @@
 
 #include "engine/backend/sdl/GlFrame.h"
 #include "engine/backend/sdl/GlShaders.h"
+#include "engine/backend/sdl/GlStillCache.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 
@@ -35,6 +39,9 @@ public:
     GlMeshPass& operator=(const GlMeshPass&) = delete;
 
     void Draw(const CameraPass& pass, const GlTarget& target, GlFrame& frame);
+    // Gives back kept pictures of scenery no camera showed for a while.
+    void EndFrame(uint64_t frame) { still_.EndFrame(frame); }
+    const GlStillCache& stillCache() const { return still_; }
 
 private:
     struct Program {
@@ -63,6 +70,7 @@ private:
         float nearest;  // distance from the camera of its nearest instance
         unsigned projectors;  // bit i: the camera's projector i may reach it
         const MeshDraw* draw;  // its first draw (what the pixel counter names it by)
+        bool still;  // of still meshes (drawn first, without projectors, maybe copied)
     };
     struct Entry {
         float depth;  // view space z of its bounds' centre (opaque: of their farthest corner)
@@ -76,7 +84,7 @@ private:
                  GlFrame& frame);
     void PointInstances(int first);
     bool SmallFootprint(const CameraPass& pass, unsigned mask, const glm::ivec4& viewport, glm::ivec4& rect);
-    void AddInstance(const Entry& e, bool isTransparent, GlResources& resources);
+    void AddInstance(const Entry& e, bool isTransparent, bool still, GlResources& resources);
 
     // [projectors][textured], each built when first needed; lit and unlit meshes and any number
     // of lights share them (u_lit and u_lightCount say which).
@@ -86,7 +94,9 @@ private:
     bool warnedLights_ = false, warnedProjectors_ = false;
 
     // Scratch kept between frames.
-    std::vector<Entry> opaque_, transparent_;
+    std::vector<Entry> opaque_, transparent_, stillEntries_;
+    std::vector<const MeshDraw*> stillDraws_;
+    GlStillCache still_;
     std::vector<Instance> instances_;
     std::vector<Group> groups_;
     std::vector<std::tuple<unsigned, glm::ivec4, bool>> footprints_;  // this pass: projector set, rectangle, small

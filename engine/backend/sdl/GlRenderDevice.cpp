@@ -170,6 +170,7 @@ void GlRenderDevice::Render(const DrawList& list) {
     d.screen.Present(d.state);
     d.fences.FrameSubmitted();
     d.canvas.EndFrame(frame);
+    d.meshes.EndFrame(d.frame);
 }
 
 bool GlRenderDevice::ReadScreen(std::vector<uint8_t>& rgba, int& width, int& height) {

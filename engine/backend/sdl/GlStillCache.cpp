@@ -1,0 +1,246 @@
+#include "engine/backend/sdl/GlStillCache.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/backend/sdl/GlState.h"
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+using namespace gl;
+
+namespace {
+
+template <class T>
+void Append(std::vector<unsigned char>& key, const T& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    key.insert(key.end(), bytes, bytes + sizeof(T));
+}
+
+// Everything the still draws' pixels depend on (the clear colour shows between them).
+void Describe(const CameraPass& pass, const GlTarget& target, const std::vector<const MeshDraw*>& still,
+              std::vector<unsigned char>& key) {
+    key.clear();
+    Append(key, target.framebuffer);
+    Append(key, target.viewport);
+    Append(key, pass.clearColor);
+    Append(key, pass.view);
+    Append(key, pass.projection);
+    Append(key, pass.cameraPosition);
+    Append(key, pass.ambient);
+    Append(key, pass.lights.size());
+    for (const LightDraw& l : pass.lights) {
+        Append(key, l.directional);
+        Append(key, l.direction);
+        Append(key, l.position);
+        Append(key, l.color);
+        Append(key, l.intensity);
+        Append(key, l.range);
+    }
+    for (const MeshDraw* d : still) {
+        Append(key, d->mesh);
+        Append(key, d->model);
+        Append(key, d->material);
+        if (const Material* m = d->material) {
+            Append(key, m->shader);
+            Append(key, m->color);
+            Append(key, m->mainTexture.get());
+            auto gloss = m->floats.find("_Glossiness");
+            Append(key, gloss != m->floats.end() ? gloss->second : -1.0f);
+        }
+    }
+}
+
+void ClearErrors() {
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+}
+
+// Colour and depth from one framebuffer's rectangle to another's of the same size.
+void Copy(GLuint from, glm::ivec2 fromAt, GLuint to, glm::ivec2 toAt, glm::ivec2 size, bool depth) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(fromAt.x, fromAt.y, fromAt.x + size.x, fromAt.y + size.y, toAt.x, toAt.y, toAt.x + size.x, toAt.y + size.y,
+                      GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0), GL_NEAREST);
+}
+
+}  // namespace
+
+GlStillCache::~GlStillCache() {
+    for (Entry& e : entries_) {
+        Release(e.picture);
+        Release(e.stage);
+    }
+}
+
+void GlStillCache::Release(Buffers& b) {
+    if (b.framebuffer) glDeleteFramebuffers(1, &b.framebuffer);
+    if (b.color) glDeleteTextures(1, &b.color);
+    if (b.depth) glDeleteRenderbuffers(1, &b.depth);
+    b = {};
+}
+
+// A colour texture and a depth buffer as the render textures have them, so that copies between
+// them and a render texture are plain copies. Leaves the new framebuffer bound.
+bool GlStillCache::Make(Buffers& b, glm::ivec2 size, bool depth, GlFrame& frame) {
+    glGenFramebuffers(1, &b.framebuffer);
+    frame.state.BindFramebuffer(b.framebuffer);
+    glGenTextures(1, &b.color);
+    frame.state.BindTexture(0, b.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.color, 0);
+    if (depth) {
+        glGenRenderbuffers(1, &b.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, b.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, b.depth);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    Release(b);
+    return false;
+}
+
+size_t GlStillCache::EntryFor(const GlTarget& target, GlFrame& frame) {
+    auto it = std::find_if(entries_.begin(), entries_.end(),
+                           [&](const Entry& e) { return e.target == target.framebuffer && e.viewport == target.viewport; });
+    if (it == entries_.end()) {
+        Entry e;
+        e.target = target.framebuffer;
+        e.viewport = target.viewport;
+        frame.state.BindFramebuffer(target.framebuffer);
+        if (target.framebuffer == 0) {
+            // The window: staged. A multisampled window cannot take a copy at all.
+            GLint samples = 0;
+            glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+            e.staged = true;
+            e.depth = true;
+            e.refused = samples > 0;
+        } else {
+            // A render texture: its depth, if it has one, is a 24-bit buffer (GlResources).
+            GLint type = GL_NONE;
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+            e.depth = type != GL_NONE;
+        }
+        entries_.push_back(std::move(e));
+        it = entries_.end() - 1;
+    }
+    it->lastUsed = frame.number;
+    return size_t(it - entries_.begin());
+}
+
+const GlTarget& GlStillCache::Begin(const CameraPass& pass, const GlTarget& target, const std::vector<const MeshDraw*>& still,
+                                    GlFrame& frame, bool& copied) {
+    copied = false;
+    current_ = entries_.size();
+    staging_ = false;
+    // Only a camera that clears its viewport to a colour: what lay there before is then no part
+    // of the picture.
+    if (still.empty() || pass.clear != ClearMode::SolidColor || target.viewport.z <= 0 || target.viewport.w <= 0) return target;
+    const size_t index = EntryFor(target, frame);
+    Entry& e = entries_[index];
+    if (e.refused) return target;
+    const glm::ivec2 size(e.viewport.z, e.viewport.w);
+    if (e.staged && !e.stage.framebuffer && !Make(e.stage, size, true, frame)) {
+        e.refused = true;
+        frame.state.BindFramebuffer(target.framebuffer);
+        return target;
+    }
+    current_ = index;
+    original_ = target;
+    staging_ = e.staged;
+    const GlTarget* at = &target;
+    if (e.staged) {
+        stageTarget_ = target;
+        stageTarget_.framebuffer = e.stage.framebuffer;
+        stageTarget_.origin = glm::ivec2(0);
+        stageTarget_.size = glm::vec2(size);
+        stageTarget_.viewport = glm::ivec4(0, 0, size);
+        at = &stageTarget_;
+    }
+    frame.state.SetScissor(false, {});
+    Describe(pass, target, still, key_);
+    if (e.kept && key_ == e.key) {
+        Copy(e.picture.framebuffer, {0, 0}, at->framebuffer, glm::ivec2(at->viewport), size, e.depth);
+        frame.state.NoteFramebuffer(at->framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, at->framebuffer);
+        e.keepNext = false;
+        copied = true;
+    } else {
+        e.keepNext = key_ == e.lastKey;
+        e.lastKey.swap(key_);
+        frame.state.BindFramebuffer(at->framebuffer);
+        if (e.staged) {  // cleared as the camera cleared the window
+            glDepthMask(GL_TRUE);
+            glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+    }
+    glViewport(at->viewport.x, at->viewport.y, at->viewport.z, at->viewport.w);
+    return *at;
+}
+
+void GlStillCache::Drawn(GlFrame& frame) {
+    if (current_ >= entries_.size()) return;
+    Entry& e = entries_[current_];
+    if (!e.keepNext || e.refused) return;
+    e.keepNext = false;
+    const glm::ivec2 size(e.viewport.z, e.viewport.w);
+    const GLuint drawn = e.staged ? e.stage.framebuffer : e.target;
+    const glm::ivec2 at = e.staged ? glm::ivec2(0) : glm::ivec2(e.viewport);
+    if (!e.picture.framebuffer && !Make(e.picture, size, e.depth, frame)) {
+        e.refused = true;
+        frame.state.BindFramebuffer(drawn);
+        return;
+    }
+    ClearErrors();
+    Copy(drawn, at, e.picture.framebuffer, {0, 0}, size, e.depth);
+    frame.state.NoteFramebuffer(drawn);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawn);
+    if (glGetError() != GL_NO_ERROR) {
+        Release(e.picture);
+        e.refused = true;
+        if (!warned_) {
+            warned_ = true;
+            log::Info("Render: the driver refuses to copy a camera's picture; its still scenery is drawn every frame");
+        }
+        return;
+    }
+    e.key = e.lastKey;
+    e.kept = true;
+}
+
+void GlStillCache::Show(GlFrame& frame) {
+    if (current_ >= entries_.size() || !staging_) return;
+    Entry& e = entries_[current_];
+    current_ = entries_.size();
+    staging_ = false;
+    const glm::ivec4& v = original_.viewport;
+    frame.state.SetScissor(false, {});
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, e.stage.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, original_.framebuffer);
+    glBlitFramebuffer(0, 0, v.z, v.w, v.x, v.y, v.x + v.z, v.y + v.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    frame.state.NoteFramebuffer(original_.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, original_.framebuffer);
+    glViewport(v.x, v.y, v.z, v.w);
+}
+
+void GlStillCache::EndFrame(uint64_t frame) {
+    for (size_t i = entries_.size(); i-- > 0;) {
+        if (frame - entries_[i].lastUsed <= kIdleFrames) continue;
+        Release(entries_[i].picture);
+        Release(entries_[i].stage);
+        entries_.erase(entries_.begin() + std::ptrdiff_t(i));
+    }
+    current_ = entries_.size();
+    staging_ = false;
+}
+
+int GlStillCache::keptPictures() const {
+    return int(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.kept; }));
+}
+
+}  // namespace engine
