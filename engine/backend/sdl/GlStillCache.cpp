@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/backend/sdl/GlPixelCounter.h"
 #include "engine/backend/sdl/GlState.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -223,6 +224,7 @@ void GlStillCache::Show(GlFrame& frame) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, e.stage.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, original_.framebuffer);
     glBlitFramebuffer(0, 0, v.z, v.w, v.x, v.y, v.x + v.z, v.y + v.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (frame.pixels) frame.pixels->Add("the stage shown on the screen (a copy)", frame.pass, uint64_t(v.z) * uint64_t(v.w));
     frame.state.NoteFramebuffer(original_.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, original_.framebuffer);
     glViewport(v.x, v.y, v.z, v.w);
