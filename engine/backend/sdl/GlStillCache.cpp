@@ -228,6 +228,7 @@ void GlStillCache::Show(GlFrame& frame) {
     frame.state.NoteFramebuffer(original_.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, original_.framebuffer);
     glViewport(v.x, v.y, v.z, v.w);
+    if (e.refused) Release(e.stage);  // no picture can be kept: later frames draw on the window
 }
 
 void GlStillCache::EndFrame(uint64_t frame) {
