@@ -272,7 +272,7 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
         float z = (toView * glm::vec4(d.mesh->bounds().center, 1.0f)).z;
         if (!transparent) z = FarthestCorner(toView, d.mesh->bounds());
         unsigned reaching = projectors ? ProjectorsReaching(pass, projectors, d.model, d.mesh->bounds()) : 0u;
-        (transparent ? transparent_ : d.still ? stillEntries_ : opaque_).push_back({z, &d, reaching});
+        (transparent ? transparent_ : d.still && GlStillCache::kInUse ? stillEntries_ : opaque_).push_back({z, &d, reaching});
     }
     // Opaque: nearest first, so that hidden pixels fail the depth test before shading (on a
     // software rasteriser the street's meshes cost a sixth less than grouped by texture);

@@ -7,7 +7,8 @@
 // opaque one only the part of the screen the projector covers.
 // Still meshes (merged scenery that never moves) go first, without projectors: while their
 // camera, lights and looks stay, their picture is copied from the last frame's (GlStillCache.h)
-// instead of drawn; projectors that reach them are then drawn over them.
+// instead of drawn; projectors that reach them are then drawn over them. Where the cache is not
+// in use (GlStillCache::kInUse) they are drawn as any other opaque mesh.
 // Limits: the first kMaxLights lights and kMaxProjectors projectors of a camera (warned once);
 // sorting is by bounds, so crossing transparent meshes may show in either order.
 // Private to engine/backend/sdl.

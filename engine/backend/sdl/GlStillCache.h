@@ -35,6 +35,14 @@ namespace engine {
 class GlStillCache {
 public:
     static constexpr uint64_t kIdleFrames = 90;
+#ifdef __EMSCRIPTEN__
+    // In a browser the copies cost more than the drawing they save (the workshop on a phone's
+    // screen in headless Chromium: 44 fps with the cache, 58 without), so still meshes are
+    // drawn as any other there.
+    static constexpr bool kInUse = false;
+#else
+    static constexpr bool kInUse = true;
+#endif
 
     GlStillCache() = default;
     ~GlStillCache();
