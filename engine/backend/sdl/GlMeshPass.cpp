@@ -257,8 +257,11 @@ bool GlMeshPass::SmallFootprint(const CameraPass& pass, unsigned mask, const glm
     return small;
 }
 
-void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& frame) {
-    if (pass.meshes.empty()) return;
+void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& frame, const std::function<void()>& clearTarget) {
+    if (pass.meshes.empty()) {
+        clearTarget();
+        return;
+    }
     const glm::mat4 viewProjection = pass.projection * pass.view;
     const int projectors = std::min<int>(kMaxProjectors, int(pass.projectors.size()));
     opaque_.clear();
@@ -292,7 +295,10 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
     const size_t stillGroups = groups_.size();
     for (const Entry& e : opaque_) AddInstance(e, false, false, frame.resources);
     for (const Entry& e : transparent_) AddInstance(e, true, false, frame.resources);
-    if (groups_.empty()) return;
+    if (groups_.empty()) {
+        clearTarget();
+        return;
+    }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
 
@@ -361,7 +367,7 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
     stillDraws_.clear();
     for (const Entry& e : stillEntries_) stillDraws_.push_back(e.draw);
     bool copied = false;
-    const GlTarget& at = still_.Begin(pass, target, stillDraws_, frame, copied);
+    const GlTarget& at = still_.Begin(pass, target, stillDraws_, frame, copied, clearTarget);
     if (copied && pixels)
         pixels->Add("the still scenery's kept picture (a copy)", frame.pass, uint64_t(at.viewport.z) * uint64_t(at.viewport.w));
     for (size_t i = 0; i < stillGroups; ++i) {

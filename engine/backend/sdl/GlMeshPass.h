@@ -14,6 +14,7 @@
 // Private to engine/backend/sdl.
 #pragma once
 
+#include <functional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -39,7 +40,10 @@ public:
     GlMeshPass(const GlMeshPass&) = delete;
     GlMeshPass& operator=(const GlMeshPass&) = delete;
 
-    void Draw(const CameraPass& pass, const GlTarget& target, GlFrame& frame);
+    // Draws the pass's meshes into the target (bound, its viewport set); `clearTarget` clears it
+    // as the camera asks, and is called first unless the meshes are drawn on a stage that then
+    // covers the camera's part of the target whole.
+    void Draw(const CameraPass& pass, const GlTarget& target, GlFrame& frame, const std::function<void()>& clearTarget);
     // Gives back kept pictures of scenery no camera showed for a while.
     void EndFrame(uint64_t frame) { still_.EndFrame(frame); }
     const GlStillCache& stillCache() const { return still_; }

@@ -91,7 +91,7 @@ struct GlRenderDevice::Impl {
     explicit Impl(SDL_Window* window) : context(window), screen(window) {}
     ~Impl() { SDL_GL_MakeCurrent(context.window, context.context); }
 
-    // Binds the camera's target with its viewport and clears its part; false if it has none.
+    // Binds the camera's target with its viewport; false if it has none.
     bool BeginCamera(const CameraPass& pass, const DrawList& list, GlTarget& target) {
         if (pass.target) {
             GlTexture* data = resources.RenderTarget(*pass.target);
@@ -113,6 +113,12 @@ struct GlRenderDevice::Impl {
         viewport = glm::ivec4(target.origin.x + int(std::lround(vp.x * scale.x)), target.origin.y + int(std::lround(vp.y * scale.y)),
                               int(std::lround(vp.z * scale.x)), int(std::lround(vp.w * scale.y)));
         glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
+        return true;
+    }
+
+    // Clears the camera's part of its target (bound), as the camera asks.
+    void ClearCamera(const CameraPass& pass, const GlTarget& target) {
+        const glm::ivec4& viewport = target.viewport;
         if (pass.clear != ClearMode::Nothing) {
             state.SetScissor(true, viewport);  // a camera clears only its own part of the target
             glDepthMask(GL_TRUE);
@@ -124,14 +130,15 @@ struct GlRenderDevice::Impl {
             }
             state.SetScissor(false, {});
         }
-        return true;
     }
 
     void DrawCamera(const CameraPass& pass, const DrawList& list, GlFrame& f) {
         GlTarget target;
         if (!BeginCamera(pass, list, target)) return;
         ++f.pass;
-        meshes.Draw(pass, target, f);
+        // The mesh pass clears the target unless it draws on a stage of its own that covers it.
+        if (pass.meshes.empty()) ClearCamera(pass, target);
+        else meshes.Draw(pass, target, f, [&] { ClearCamera(pass, target); });
         // The driver starts on the meshes while the canvas is made ready.
         if (!pass.meshes.empty()) glFlush();
         canvas.Draw(pass, target, f);  // last: it sets the viewport to the whole target

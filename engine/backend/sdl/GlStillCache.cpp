@@ -134,22 +134,26 @@ size_t GlStillCache::EntryFor(const GlTarget& target, GlFrame& frame) {
 }
 
 const GlTarget& GlStillCache::Begin(const CameraPass& pass, const GlTarget& target, const std::vector<const MeshDraw*>& still,
-                                    GlFrame& frame, bool& copied) {
+                                    GlFrame& frame, bool& copied, const std::function<void()>& clearTarget) {
     copied = false;
     current_ = entries_.size();
     staging_ = false;
     // Only a camera that clears its viewport to a colour: what lay there before is then no part
     // of the picture.
-    if (still.empty() || pass.clear != ClearMode::SolidColor || target.viewport.z <= 0 || target.viewport.w <= 0) return target;
-    const size_t index = EntryFor(target, frame);
-    Entry& e = entries_[index];
-    if (e.refused) return target;
-    const glm::ivec2 size(e.viewport.z, e.viewport.w);
-    if (e.staged && !e.stage.framebuffer && !Make(e.stage, size, true, frame)) {
-        e.refused = true;
+    const bool keepable =
+        !still.empty() && pass.clear == ClearMode::SolidColor && target.viewport.z > 0 && target.viewport.w > 0;
+    const size_t index = keepable ? EntryFor(target, frame) : entries_.size();
+    Entry* entry = index < entries_.size() ? &entries_[index] : nullptr;
+    const glm::ivec2 size = entry ? glm::ivec2(entry->viewport.z, entry->viewport.w) : glm::ivec2(0);
+    if (entry && !entry->refused && entry->staged && !entry->stage.framebuffer && !Make(entry->stage, size, true, frame))
+        entry->refused = true;
+    if (!entry || entry->refused || !entry->staged) {
         frame.state.BindFramebuffer(target.framebuffer);
-        return target;
+        glViewport(target.viewport.x, target.viewport.y, target.viewport.z, target.viewport.w);
+        clearTarget();
     }
+    if (!entry || entry->refused) return target;
+    Entry& e = *entry;
     current_ = index;
     original_ = target;
     staging_ = e.staged;

@@ -5,7 +5,7 @@
 // copy costs a fraction of them.
 //
 //   bool copied;
-//   const GlTarget& at = cache.Begin(pass, target, still, frame, copied);
+//   const GlTarget& at = cache.Begin(pass, target, still, frame, copied, clearTarget);
 //   if (!copied) { draw the still meshes into `at`; cache.Drawn(frame); }
 //   draw the rest into `at`; cache.Show(frame);
 //
@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -49,10 +50,11 @@ public:
     GlStillCache(const GlStillCache&) = delete;
     GlStillCache& operator=(const GlStillCache&) = delete;
 
-    // Where the pass's meshes are to be drawn (bound, its viewport set): `target` itself or a
-    // stage; `copied`: its still meshes are already there, copied from the kept picture.
+    // Where the pass's meshes are to be drawn (bound, its viewport set): `target` itself, cleared
+    // by `clearTarget` first, or a stage, cleared here (Show then covers the target's part);
+    // `copied`: its still meshes are already there, copied from the kept picture.
     const GlTarget& Begin(const CameraPass& pass, const GlTarget& target, const std::vector<const MeshDraw*>& still,
-                          GlFrame& frame, bool& copied);
+                          GlFrame& frame, bool& copied, const std::function<void()>& clearTarget);
     // The still meshes were drawn (Begin did not copy them): keeps them if they showed the frame
     // before too. Call before anything else is drawn.
     void Drawn(GlFrame& frame);
