@@ -46,7 +46,6 @@ public:
     void Draw(const CameraPass& pass, const GlTarget& target, GlFrame& frame, const std::function<void()>& clearTarget);
     // Gives back kept pictures of scenery no camera showed for a while.
     void EndFrame(uint64_t frame) { still_.EndFrame(frame); }
-    const GlStillCache& stillCache() const { return still_; }
 
 private:
     struct Program {

@@ -137,8 +137,7 @@ struct GlRenderDevice::Impl {
         if (!BeginCamera(pass, list, target)) return;
         ++f.pass;
         // The mesh pass clears the target unless it draws on a stage of its own that covers it.
-        if (pass.meshes.empty()) ClearCamera(pass, target);
-        else meshes.Draw(pass, target, f, [&] { ClearCamera(pass, target); });
+        meshes.Draw(pass, target, f, [&] { ClearCamera(pass, target); });
         // The driver starts on the meshes while the canvas is made ready.
         if (!pass.meshes.empty()) glFlush();
         canvas.Draw(pass, target, f);  // last: it sets the viewport to the whole target

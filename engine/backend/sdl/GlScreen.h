@@ -4,7 +4,8 @@
 // waits until the driver has drawn everything, and the game's own work for the next frame (events, behaviours,
 // the draw list) then runs while the driver's threads draw, instead of in turn with them. There is no offscreen copy of the
 // screen: on a software rasteriser a full-screen copy costs about as much as drawing a full-screen
-// picture. For screenshots, while the screen is kept (the default) the letter-box area is read back
+// picture (only a camera with still scenery draws on a stage of its own, GlStillCache.h, where
+// that copy buys back more than it costs). For screenshots, while the screen is kept (the default) the letter-box area is read back
 // just before each swap, since the window's buffer holds nothing defined after one; a run that
 // takes no pictures switches that off and pays nothing for it.
 // Notes: a new letter-box size shows from the next frame; nothing is readable until a frame has

@@ -14,42 +14,27 @@ using namespace gl;
 
 namespace {
 
-template <class T>
-void Append(std::vector<unsigned char>& key, const T& value) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-    key.insert(key.end(), bytes, bytes + sizeof(T));
+template <class... T>
+void Append(std::vector<unsigned char>& key, const T&... values) {
+    auto one = [&key](const auto& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        key.insert(key.end(), bytes, bytes + sizeof(value));
+    };
+    (one(values), ...);
 }
 
 // Everything the still draws' pixels depend on (the clear colour shows between them).
 void Describe(const CameraPass& pass, const GlTarget& target, const std::vector<const MeshDraw*>& still,
               std::vector<unsigned char>& key) {
     key.clear();
-    Append(key, target.framebuffer);
-    Append(key, target.viewport);
-    Append(key, pass.clearColor);
-    Append(key, pass.view);
-    Append(key, pass.projection);
-    Append(key, pass.cameraPosition);
-    Append(key, pass.ambient);
-    Append(key, pass.lights.size());
-    for (const LightDraw& l : pass.lights) {
-        Append(key, l.directional);
-        Append(key, l.direction);
-        Append(key, l.position);
-        Append(key, l.color);
-        Append(key, l.intensity);
-        Append(key, l.range);
-    }
+    Append(key, target.framebuffer, target.viewport, pass.clearColor, pass.view, pass.projection, pass.cameraPosition,
+           pass.ambient, pass.lights.size());
+    for (const LightDraw& l : pass.lights) Append(key, l.directional, l.direction, l.position, l.color, l.intensity, l.range);
     for (const MeshDraw* d : still) {
-        Append(key, d->mesh);
-        Append(key, d->model);
-        Append(key, d->material);
+        Append(key, d->mesh, d->model, d->material);
         if (const Material* m = d->material) {
-            Append(key, m->shader);
-            Append(key, m->color);
-            Append(key, m->mainTexture.get());
             auto gloss = m->floats.find("_Glossiness");
-            Append(key, gloss != m->floats.end() ? gloss->second : -1.0f);
+            Append(key, m->shader, m->color, m->mainTexture.get(), gloss != m->floats.end() ? gloss->second : -1.0f);
         }
     }
 }
@@ -244,10 +229,6 @@ void GlStillCache::EndFrame(uint64_t frame) {
     }
     current_ = entries_.size();
     staging_ = false;
-}
-
-int GlStillCache::keptPictures() const {
-    return int(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.kept; }));
 }
 
 }  // namespace engine

@@ -63,8 +63,6 @@ public:
     // Gives back stages and pictures unused for kIdleFrames frames.
     void EndFrame(uint64_t frame);
 
-    int keptPictures() const;
-
 private:
     struct Buffers {
         GLuint framebuffer = 0, color = 0, depth = 0;
