@@ -212,13 +212,13 @@ void GlMeshPass::AddInstance(const Entry& e, bool isTransparent, bool still, GlR
 // Whether the screen rectangle that the projectors in `mask` can reach (the bounds of their
 // frusta seen by the camera, within the viewport) is small enough that drawing the meshes under
 // them twice costs less than shading all their pixels with the projectors.
-bool GlMeshPass::SmallFootprint(const CameraPass& pass, unsigned mask, const glm::ivec4& viewport, glm::ivec4& rect) {
+bool GlMeshPass::SmallFootprint(const CameraPass& pass, const glm::mat4& viewProjection, unsigned mask, const glm::ivec4& viewport,
+                                glm::ivec4& rect) {
     for (const auto& [m, r, small] : footprints_)
         if (m == mask) {
             rect = r;
             return small;
         }
-    const glm::mat4 viewProjection = pass.projection * pass.view;
     glm::vec2 lo(1.0f), hi(-1.0f);  // normalised device coordinates
     bool whole = false;
     for (int i = 0; i < kMaxProjectors && !whole; ++i) {
@@ -262,7 +262,7 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
         clearTarget();
         return;
     }
-    const glm::mat4 viewProjection = pass.projection * pass.view;
+    glm::mat4 viewProjection = pass.projection * pass.view;  // turned upside down below on a stage
     const int projectors = std::min<int>(kMaxProjectors, int(pass.projectors.size()));
     opaque_.clear();
     transparent_.clear();
@@ -368,13 +368,22 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
     for (const Entry& e : stillEntries_) stillDraws_.push_back(e.draw);
     bool copied = false;
     const GlTarget& at = still_.Begin(pass, target, stillDraws_, frame, copied, clearTarget);
+    // A stage is drawn upside down (GlStillCache::UpsideDown): the rows, and so the winding of
+    // every triangle, run the other way.
+    const bool upsideDown = still_.UpsideDown();
+    if (upsideDown) {
+        glm::mat4 flip(1.0f);
+        flip[1][1] = -1.0f;
+        viewProjection = flip * viewProjection;
+    }
+    auto frontFace = [upsideDown](bool mirrored) { glFrontFace(mirrored != upsideDown ? GL_CW : GL_CCW); };
     if (copied && pixels)
         pixels->Add("the still scenery's kept picture (a copy)", frame.pass, uint64_t(at.viewport.z) * uint64_t(at.viewport.w));
     for (size_t i = 0; i < stillGroups; ++i) {
         const Group& g = groups_[i];
         frame.stats.meshDraws += g.count;
         if (copied) continue;
-        glFrontFace(g.mirrored ? GL_CW : GL_CCW);
+        frontFace(g.mirrored);
         drawGroup(g, 0);
     }
     if (stillGroups > 0 && !copied) still_.Drawn(frame);
@@ -383,9 +392,9 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
     for (size_t i = 0; i < stillGroups; ++i) {
         const Group& g = groups_[i];
         if (!g.projectors) continue;
-        glFrontFace(g.mirrored ? GL_CW : GL_CCW);
+        frontFace(g.mirrored);
         glm::ivec4 rect;
-        const bool small = SmallFootprint(pass, g.projectors, at.viewport, rect);
+        const bool small = SmallFootprint(pass, viewProjection, g.projectors, at.viewport, rect);
         if (small) frame.state.SetScissor(true, rect);
         drawGroup(g, g.projectors, false);
         if (small) frame.state.SetScissor(false, {});
@@ -398,14 +407,14 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
             glDisable(GL_CULL_FACE);  // and may be seen from either side
             blending = true;
         }
-        if (!g.transparent) glFrontFace(g.mirrored ? GL_CW : GL_CCW);
+        if (!g.transparent) frontFace(g.mirrored);
         frame.stats.meshDraws += g.count;
         // An opaque mesh under a small projector (a shadow) is drawn plain, then again with the
         // projector only inside the projector's part of the screen: the same pixels there (the
         // positions are invariant, the depth test passes on equal depth), and elsewhere the
         // projector would have left them as they are.
         glm::ivec4 rect;
-        if (!g.transparent && g.projectors && SmallFootprint(pass, g.projectors, at.viewport, rect)) {
+        if (!g.transparent && g.projectors && SmallFootprint(pass, viewProjection, g.projectors, at.viewport, rect)) {
             drawGroup(g, 0);
             frame.state.SetScissor(true, rect);
             drawGroup(g, g.projectors);
@@ -430,7 +439,7 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
                 // paints again pixels of the first, which counts them (an empty count is 0).
                 if (group != lastGroup) {
                     const Group& g = groups_[group];
-                    glFrontFace(g.mirrored ? GL_CW : GL_CCW);
+                    frontFace(g.mirrored);
                     drawGroup(g, g.projectors, false);
                 }
                 pixels->EndSeen();

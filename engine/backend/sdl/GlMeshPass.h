@@ -87,7 +87,8 @@ private:
     void Prepare(const Program& p, const CameraPass& pass, const glm::mat4& viewProjection, unsigned projectors, int lights,
                  GlFrame& frame);
     void PointInstances(int first);
-    bool SmallFootprint(const CameraPass& pass, unsigned mask, const glm::ivec4& viewport, glm::ivec4& rect);
+    bool SmallFootprint(const CameraPass& pass, const glm::mat4& viewProjection, unsigned mask, const glm::ivec4& viewport,
+                        glm::ivec4& rect);
     void AddInstance(const Entry& e, bool isTransparent, bool still, GlResources& resources);
 
     // [projectors][textured], each built when first needed; lit and unlit meshes and any number

@@ -68,14 +68,23 @@ void GlStillCache::Release(Buffers& b) {
     b = {};
 }
 
-// A colour texture and a depth buffer as the render textures have them, so that copies between
-// them and a render texture are plain copies. Leaves the new framebuffer bound.
-bool GlStillCache::Make(Buffers& b, glm::ivec2 size, bool depth, GlFrame& frame) {
+// A colour texture and a depth buffer as the render textures have them, or with the colour in
+// the window's byte order (a stage and its picture), so that copies between them and their
+// target are plain copies. Leaves the new framebuffer bound.
+bool GlStillCache::Make(Buffers& b, glm::ivec2 size, bool depth, bool windowOrder, GlFrame& frame) {
     glGenFramebuffers(1, &b.framebuffer);
     frame.state.BindFramebuffer(b.framebuffer);
     glGenTextures(1, &b.color);
     frame.state.BindTexture(0, b.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+#ifdef GL_BGRA
+    // A format left to the driver, handed blue-first bytes, is stored blue first.
+    if (windowOrder)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.x, size.y, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    else
+#else
+    (void)windowOrder;
+#endif
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.color, 0);
@@ -130,7 +139,7 @@ const GlTarget& GlStillCache::Begin(const CameraPass& pass, const GlTarget& targ
     const size_t index = keepable ? EntryFor(target, frame) : entries_.size();
     Entry* entry = index < entries_.size() ? &entries_[index] : nullptr;
     const glm::ivec2 size = entry ? glm::ivec2(entry->viewport.z, entry->viewport.w) : glm::ivec2(0);
-    if (entry && !entry->refused && entry->staged && !entry->stage.framebuffer && !Make(entry->stage, size, true, frame))
+    if (entry && !entry->refused && entry->staged && !entry->stage.framebuffer && !Make(entry->stage, size, true, true, frame))
         entry->refused = true;
     if (!entry || entry->refused || !entry->staged) {
         frame.state.BindFramebuffer(target.framebuffer);
@@ -181,7 +190,7 @@ void GlStillCache::Drawn(GlFrame& frame) {
     const glm::ivec2 size(e.viewport.z, e.viewport.w);
     const GLuint drawn = e.staged ? e.stage.framebuffer : e.target;
     const glm::ivec2 at = e.staged ? glm::ivec2(0) : glm::ivec2(e.viewport);
-    if (!e.picture.framebuffer && !Make(e.picture, size, e.depth, frame)) {
+    if (!e.picture.framebuffer && !Make(e.picture, size, e.depth, e.staged, frame)) {
         e.refused = true;
         frame.state.BindFramebuffer(drawn);
         return;
@@ -212,7 +221,7 @@ void GlStillCache::Show(GlFrame& frame) {
     frame.state.SetScissor(false, {});
     glBindFramebuffer(GL_READ_FRAMEBUFFER, e.stage.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, original_.framebuffer);
-    glBlitFramebuffer(0, 0, v.z, v.w, v.x, v.y, v.x + v.z, v.y + v.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, v.w, v.z, 0, v.x, v.y, v.x + v.z, v.y + v.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);  // right way up
     if (frame.pixels) frame.pixels->Add("the stage shown on the screen (a copy)", frame.pass, uint64_t(v.z) * uint64_t(v.w));
     frame.state.NoteFramebuffer(original_.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, original_.framebuffer);

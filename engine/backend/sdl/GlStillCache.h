@@ -12,7 +12,9 @@
 // A copy is a plain copy only between framebuffers laid out alike; the window's rows run the
 // other way round from a framebuffer's, so a camera filming the window draws into a stage of the
 // cache's own instead (cleared as the camera clears), and Show puts the stage's colour on the
-// window: one picture's worth of pixels instead of the scenery's several.
+// window. The stage keeps its pixels in the window's order (blue first) and is drawn upside
+// down (UpsideDown), so that Show, a copy that turns it the right way up, moves its bytes as
+// they are: on a software rasteriser a tenth of a copy that must reorder them.
 // A picture is kept once the same scenery shows two frames running (a camera on the move would
 // otherwise pay a copy every frame for nothing); stages and pictures are given back after
 // kIdleFrames frames unused. A camera that clears to less than a solid colour, or a target
@@ -58,6 +60,9 @@ public:
     // The still meshes were drawn (Begin did not copy them): keeps them if they showed the frame
     // before too. Call before anything else is drawn.
     void Drawn(GlFrame& frame);
+    // After Begin: the pass draws on a stage, to be drawn upside down (its rows top first, as the
+    // window's; its triangles' winding reversed with them).
+    bool UpsideDown() const { return staging_; }
     // After the pass's meshes: puts a stage onto the target (bound again, its viewport set).
     void Show(GlFrame& frame);
     // Gives back stages and pictures unused for kIdleFrames frames.
@@ -81,7 +86,7 @@ private:
     };
 
     size_t EntryFor(const GlTarget& target, GlFrame& frame);
-    static bool Make(Buffers& b, glm::ivec2 size, bool depth, GlFrame& frame);
+    static bool Make(Buffers& b, glm::ivec2 size, bool depth, bool windowOrder, GlFrame& frame);
     static void Release(Buffers& b);
 
     std::vector<Entry> entries_;
