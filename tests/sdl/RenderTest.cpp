@@ -873,3 +873,79 @@ TEST_F(GlRender, StillSceneryIsCopiedWhileItStaysAndDrawnAgainWhenItChanges) {
         }
     }
 }
+
+// A camera with still scenery over the whole screen hands its stage over: the canvas and the
+// cameras after it are drawn on it, upside down, and it reaches the window turned the right way
+// up. Everything placed by rows must land where it lands drawn straight on the window: a corner
+// item, a clip, a camera's picture copied at its size, a text, a later camera in part of the
+// screen with its own clear and a mesh above its middle.
+TEST_F(GlRender, AScreenDrawnOnAStageLooksAsDrawnOnTheWindow) {
+    ASSERT_TRUE(device().CountPixels(true));  // the counts name the copies
+    auto plane = sdl_test::MakeFloor();
+    auto square = sdl_test::MakeSquare();
+    Material floor, yellow;
+    yellow.shader = ShaderKind::Unlit;
+    yellow.color = Color(1, 1, 0);
+    RenderTexture picture(40, 40);
+    auto scene = [&](bool still) {
+        CameraPass film = Filming({0, 4, -6}, {0, 0, 0}, {540, 960}, nullptr);
+        film.lights.push_back(LightDraw{true, glm::normalize(glm::vec3(0.3f, -1, 0.4f)), {}, Color(1, 1, 1), 0.8f, 10});
+        film.meshes.push_back({plane.get(), &floor, glm::scale(glm::mat4(1.0f), glm::vec3(8.0f)), still});
+        film.ui.push_back(Quad({0, 900}, {60, 960}, Color(1, 0, 0)));
+        UIQuad copied = Quad({100, 700}, {140, 740}, Color(1, 1, 1), &picture);
+        copied.opaque = true;
+        film.ui.push_back(copied);
+        UIClip clip;
+        clip.enabled = true;
+        clip.min = {300, 100};
+        clip.max = {340, 140};
+        film.ui.push_back(clip);
+        film.ui.push_back(Quad({200, 0}, {540, 300}, Color(0, 0, 1)));
+        film.ui.push_back(UIClip{});
+        film.ui.push_back(Text("停", {300, 800}, {500, 900}, 60, Color(1, 1, 1)));
+        // A later camera on the lower left: its own clear, a mesh in the middle of its view.
+        CameraPass inset = Filming({0, 0, -3}, {0, 0, 0}, {200, 200}, nullptr);
+        inset.viewport = {20, 40, 200, 200};
+        inset.clearColor = Color(1, 0, 1, 1);
+        inset.meshes.push_back(
+            {square.get(), &yellow, glm::translate(glm::mat4(1.0f), {0, 0.5f, 0}) * glm::scale(glm::mat4(1.0f), glm::vec3(0.4f))});
+        CameraPass filmed = Into(picture, Color(0, 1, 0, 1));  // green, its top half red
+        filmed.ui.push_back(Quad({0, 20}, {40, 40}, Color(1, 0, 0)));
+        return Frame({filmed, film, inset});
+    };
+    auto handedOver = [&] {
+        for (const auto& d : device().lastPixels().draws)
+            if (d.what.find("stage shown") != std::string::npos) return true;
+        return false;
+    };
+    Draw(scene(true));
+    Draw(scene(true));
+    const Picture staged = Draw(scene(true));
+    EXPECT_TRUE(handedOver());
+    const Picture drawn = Draw(scene(false));
+    EXPECT_FALSE(handedOver());
+    ASSERT_EQ(staged.rgba.size(), drawn.rgba.size());
+    int differ = 0;
+    for (size_t i = 0; i < staged.rgba.size(); ++i) differ += std::abs(int(staged.rgba[i]) - int(drawn.rgba[i])) > 2;
+    EXPECT_LT(differ, 540 * 960 / 200) << "channels that differ from the screen drawn on the window";
+    const struct {
+        const char* what;
+        glm::ivec2 at;
+        glm::ivec3 color;
+    } spots[] = {
+        {"the corner item, top left", {30, 930}, {255, 0, 0}},
+        {"the camera's picture, copied: its lower half", {120, 705}, {0, 255, 0}},
+        {"and its upper half", {120, 735}, {255, 0, 0}},
+        {"the clipped item, inside the clip", {320, 120}, {0, 0, 255}},
+        {"the inset camera's clear", {40, 60}, {255, 0, 255}},
+        {"the inset camera's mesh, in the upper half of its view", {120, 190}, {255, 255, 0}},
+        {"below it", {120, 90}, {255, 0, 255}},
+    };
+    for (const auto& s : spots) {
+        EXPECT_TRUE(Near(staged.At(s.at.x, s.at.y), s.color, 3)) << s.what;
+        EXPECT_TRUE(Near(drawn.At(s.at.x, s.at.y), s.color, 3)) << s.what << " (drawn on the window)";
+    }
+    EXPECT_FALSE(Near(staged.At(250, 50), {0, 0, 255}, 60)) << "the clipped item, outside the clip";
+    const TextPixels text = CountWhitish(staged, {300, 800}, {500, 900});
+    EXPECT_GT(text.inside, 100) << "the text, in its rectangle";
+}

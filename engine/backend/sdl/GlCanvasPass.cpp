@@ -207,8 +207,9 @@ bool GlCanvasPass::AddCopy(const UIQuad& q, const GlTarget& target, bool clip, g
         return false;
     Batch b{0, -1, int(vertices_.size() / 4), 0, clip, scissor, true};
     b.blitFrom = source->framebuffer;
-    b.blitTo = glm::ivec4(target.origin.x + int(std::lround(lo.x)), target.origin.y + int(std::lround(lo.y)), source->width,
-                          source->height);
+    b.blitTo = target.Rows(glm::ivec4(target.origin.x + int(std::lround(lo.x)), target.origin.y + int(std::lround(lo.y)),
+                                      source->width, source->height));
+    b.blitUpsideDown = target.upsideDown;
     batches_.push_back(b);
     return true;
 }
@@ -267,14 +268,16 @@ void GlCanvasPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame&
             clip = c->enabled && c->max.x > c->min.x && c->max.y > c->min.y;
             if (clip) {
                 glm::vec2 lo = glm::floor(c->min * scale), hi = glm::ceil(c->max * scale);
-                scissor = glm::ivec4(target.origin.x + int(lo.x), target.origin.y + int(lo.y), int(hi.x - lo.x), int(hi.y - lo.y));
+                scissor = target.Rows(
+                    glm::ivec4(target.origin.x + int(lo.x), target.origin.y + int(lo.y), int(hi.x - lo.x), int(hi.y - lo.y)));
             }
         }
     }
     if (batches_.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
-    glm::mat4 projection = glm::ortho(0.0f, target.canvas.x, 0.0f, target.canvas.y, -1.0f, 1.0f);
+    glm::mat4 projection = target.upsideDown ? glm::ortho(0.0f, target.canvas.x, target.canvas.y, 0.0f, -1.0f, 1.0f)
+                                             : glm::ortho(0.0f, target.canvas.x, 0.0f, target.canvas.y, -1.0f, 1.0f);
     for (int kind = 0; kind < 3; ++kind) {
         frame.state.UseProgram(programs_[kind]);
         glUniformMatrix4fv(projections_[kind], 1, GL_FALSE, glm::value_ptr(projection));
@@ -289,7 +292,8 @@ void GlCanvasPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame&
             frame.state.SetScissor(b.clip, b.scissor);  // copies keep to the clip too
             glBindFramebuffer(GL_READ_FRAMEBUFFER, b.blitFrom);
             const glm::ivec4& r = b.blitTo;
-            glBlitFramebuffer(0, 0, r.z, r.w, r.x, r.y, r.x + r.z, r.y + r.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBlitFramebuffer(0, b.blitUpsideDown ? r.w : 0, r.z, b.blitUpsideDown ? 0 : r.w, r.x, r.y, r.x + r.z, r.y + r.w,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.state.framebuffer());
             ++frame.stats.uiBatches;
             continue;

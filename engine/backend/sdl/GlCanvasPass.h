@@ -52,6 +52,7 @@ private:
         bool opaque;  // drawn without blending
         GLuint blitFrom = 0;  // not 0: a copy of this framebuffer to blitTo instead of quads
         glm::ivec4 blitTo{0};  // x, y, width, height in target pixels
+        bool blitUpsideDown = false;  // the target's rows run top first: the copy turns the picture
     };
     struct TextEntry {
         GLuint texture = 0;  // 0: nothing to draw (blank text)

@@ -35,7 +35,15 @@ struct GlTarget {
     glm::vec2 size{0.0f};     // pixels
     glm::vec2 canvas{0.0f};   // the size its canvas items are laid out in
     glm::vec2 scale{1.0f};    // size / canvas
-    glm::ivec4 viewport{0};   // the camera's part of the target, framebuffer pixels (origin added)
+    glm::ivec4 viewport{0};   // the camera's part of the target, framebuffer pixels (origin added, as in Rows)
+    // Its rows run top first (a stage laid out as the window, GlStillCache.h): everything on it
+    // is drawn upside down, and rectangles go through Rows.
+    bool upsideDown = false;
+
+    // A rectangle of the target's area (framebuffer pixels, y up) where the framebuffer holds it.
+    glm::ivec4 Rows(glm::ivec4 r) const {
+        return upsideDown ? glm::ivec4(r.x, 2 * origin.y + int(size.y) - r.y - r.w, r.z, r.w) : r;
+    }
 };
 
 }  // namespace engine

@@ -257,12 +257,12 @@ bool GlMeshPass::SmallFootprint(const CameraPass& pass, const glm::mat4& viewPro
     return small;
 }
 
-void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& frame, const std::function<void()>& clearTarget) {
+GLuint GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& frame, const std::function<void()>& clearTarget) {
     if (pass.meshes.empty()) {
         clearTarget();
-        return;
+        return 0;
     }
-    glm::mat4 viewProjection = pass.projection * pass.view;  // turned upside down below on a stage
+    glm::mat4 viewProjection = pass.projection * pass.view;  // turned upside down below where the target is
     const int projectors = std::min<int>(kMaxProjectors, int(pass.projectors.size()));
     opaque_.clear();
     transparent_.clear();
@@ -297,7 +297,7 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
     for (const Entry& e : transparent_) AddInstance(e, true, false, frame.resources);
     if (groups_.empty()) {
         clearTarget();
-        return;
+        return 0;
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
@@ -368,9 +368,9 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
     for (const Entry& e : stillEntries_) stillDraws_.push_back(e.draw);
     bool copied = false;
     const GlTarget& at = still_.Begin(pass, target, stillDraws_, frame, copied, clearTarget);
-    // A stage is drawn upside down (GlStillCache::UpsideDown): the rows, and so the winding of
+    // A target laid out as the window is drawn upside down: the rows, and so the winding of
     // every triangle, run the other way.
-    const bool upsideDown = still_.UpsideDown();
+    const bool upsideDown = at.upsideDown;
     if (upsideDown) {
         glm::mat4 flip(1.0f);
         flip[1][1] = -1.0f;
@@ -455,7 +455,7 @@ void GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& f
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glDisable(GL_DEPTH_TEST);
-    still_.Show(frame);
+    return still_.Show(frame);
 }
 
 }  // namespace engine

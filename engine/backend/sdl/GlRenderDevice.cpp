@@ -91,6 +91,17 @@ struct GlRenderDevice::Impl {
     explicit Impl(SDL_Window* window) : context(window), screen(window) {}
     ~Impl() { SDL_GL_MakeCurrent(context.window, context.context); }
 
+    // The screen as a target (its viewport left to BeginCamera): the window, or the stage the
+    // screen is drawn on for the rest of the frame.
+    void ScreenTarget(const DrawList& list, GlTarget& target) const {
+        target.framebuffer = screen.framebuffer();
+        target.origin = screen.origin();
+        target.upsideDown = screen.upsideDown();
+        target.size = glm::vec2(screen.size());
+        target.canvas = list.screen.x > 0 && list.screen.y > 0 ? glm::vec2(list.screen) : target.size;
+        target.scale = target.size / target.canvas;
+    }
+
     // Binds the camera's target with its viewport; false if it has none.
     bool BeginCamera(const CameraPass& pass, const DrawList& list, GlTarget& target) {
         if (pass.target) {
@@ -99,10 +110,7 @@ struct GlRenderDevice::Impl {
             target.framebuffer = data->framebuffer;
             target.size = target.canvas = glm::vec2(data->width, data->height);
         } else {
-            target.framebuffer = screen.framebuffer();
-            target.origin = screen.origin();
-            target.size = glm::vec2(screen.size());
-            target.canvas = list.screen.x > 0 && list.screen.y > 0 ? glm::vec2(list.screen) : target.size;
+            ScreenTarget(list, target);
         }
         ++stats.passes;
         state.BindFramebuffer(target.framebuffer);
@@ -110,8 +118,9 @@ struct GlRenderDevice::Impl {
         glm::vec4 vp = pass.viewport.z > 0 && pass.viewport.w > 0 ? glm::vec4(pass.viewport)
                                                                   : glm::vec4(0, 0, target.canvas.x, target.canvas.y);
         glm::ivec4& viewport = target.viewport;
-        viewport = glm::ivec4(target.origin.x + int(std::lround(vp.x * scale.x)), target.origin.y + int(std::lround(vp.y * scale.y)),
-                              int(std::lround(vp.z * scale.x)), int(std::lround(vp.w * scale.y)));
+        viewport = target.Rows(glm::ivec4(target.origin.x + int(std::lround(vp.x * scale.x)),
+                                          target.origin.y + int(std::lround(vp.y * scale.y)), int(std::lround(vp.z * scale.x)),
+                                          int(std::lround(vp.w * scale.y))));
         glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
         return true;
     }
@@ -137,7 +146,12 @@ struct GlRenderDevice::Impl {
         if (!BeginCamera(pass, list, target)) return;
         ++f.pass;
         // The mesh pass clears the target unless it draws on a stage of its own that covers it.
-        meshes.Draw(pass, target, f, [&] { ClearCamera(pass, target); });
+        if (GLuint stage = meshes.Draw(pass, target, f, [&] { ClearCamera(pass, target); })) {
+            screen.DrawOn(stage);  // which holds the whole screen now: the rest goes on it
+            ScreenTarget(list, target);
+            target.viewport = glm::ivec4(target.origin, glm::ivec2(target.size));
+            state.BindFramebuffer(target.framebuffer);
+        }
         // The driver starts on the meshes while the canvas is made ready.
         if (!pass.meshes.empty()) glFlush();
         canvas.Draw(pass, target, f);  // last: it sets the viewport to the whole target
@@ -162,7 +176,7 @@ void GlRenderDevice::Render(const DrawList& list) {
     d.context.MakeCurrent();
     d.stats = {};
     GlFrame frame{d.state, d.resources, d.stats, ++d.frame, d.pixels.get(), -1};
-    d.screen.SwapPending();
+    d.screen.SwapPending(d.state);
     d.fences.WaitForRoom();
     if (d.pixels) d.pixels->BeginFrame(list.screen.x * list.screen.y);
     d.state.Forget();

@@ -52,20 +52,36 @@ void GlScreen::BeginFrame(const DrawList& list, GlState& state) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void GlScreen::ShowStage(GlState& state) {
+    if (!stage_) return;
+    const glm::ivec2 at = stageAt_, size = stageSize_;
+    state.SetScissor(false, {});
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stage_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // Turned the right way up: the same bytes in the same order, which a software rasteriser
+    // copies as a block.
+    glBlitFramebuffer(0, size.y, size.x, 0, at.x, at.y, at.x + size.x, at.y + size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    state.NoteFramebuffer(0);
+    stage_ = 0;
+}
+
 void GlScreen::Present(GlState& state) {
     state.SetScissor(false, {});
     if (kept_) {
+        ShowStage(state);
         state.BindFramebuffer(0);
         keptSize_ = box_.size();
         keptRows_.resize(size_t(keptSize_.x) * size_t(keptSize_.y) * 4);
-        const glm::ivec2 at = origin();
+        const glm::ivec2 at = windowOrigin();
         glReadPixels(at.x, at.y, keptSize_.x, keptSize_.y, GL_RGBA, GL_UNSIGNED_BYTE, keptRows_.data());
     }
     glFlush();  // the driver draws it while the game works out the next frame
     pending_ = true;
 }
 
-void GlScreen::SwapPending() {
+void GlScreen::SwapPending(GlState& state) {
+    ShowStage(state);  // here rather than at Present: the copy waits for the driver, as the swap does
     if (!pending_) return;
     pending_ = false;
     SDL_GL_SwapWindow(window_);

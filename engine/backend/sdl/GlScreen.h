@@ -5,7 +5,9 @@
 // the draw list) then runs while the driver's threads draw, instead of in turn with them. There is no offscreen copy of the
 // screen: on a software rasteriser a full-screen copy costs about as much as drawing a full-screen
 // picture (only a camera with still scenery draws on a stage of its own, GlStillCache.h, where
-// that copy buys back more than it costs). For screenshots, while the screen is kept (the default) the letter-box area is read back
+// that copy buys back more than it costs; when that stage covers the whole screen, the rest of
+// the frame is drawn on it too, upside down, and it is put on the window just before the swap,
+// where the driver is waited for anyway: DrawOn). For screenshots, while the screen is kept (the default) the letter-box area is read back
 // just before each swap, since the window's buffer holds nothing defined after one; a run that
 // takes no pictures switches that off and pays nothing for it.
 // Notes: a new letter-box size shows from the next frame; nothing is readable until a frame has
@@ -42,14 +44,26 @@ public:
 
     // Paints the bars and what no camera on the screen will clear.
     void BeginFrame(const DrawList& list, GlState& state);
-    GLuint framebuffer() const { return 0; }  // the window's
+    // Where the screen is drawn: the window's framebuffer, or for the rest of a frame a stage
+    // (DrawOn), whose rows run top first and whose bottom-left corner is its (0, 0).
+    GLuint framebuffer() const { return stage_; }
     glm::ivec2 size() const { return box_.size(); }
-    // The screen's bottom-left corner in the window's framebuffer (GL pixels, y up).
-    glm::ivec2 origin() const { return {box_.x, box_.glBottom(drawable_.y)}; }
+    // The screen's bottom-left corner in framebuffer() (GL pixels, y up).
+    glm::ivec2 origin() const { return stage_ ? glm::ivec2(0) : windowOrigin(); }
+    bool upsideDown() const { return stage_ != 0; }
+    // From now until the frame is presented, the screen is drawn on `stage`: a framebuffer of
+    // the screen's size, laid out as the window (its rows top first, blue first), which then
+    // holds all of the screen; copied onto the window before the swap, or at Present while the
+    // screen is kept. The stage must live until then.
+    void DrawOn(GLuint stage) {
+        stage_ = stage;
+        stageAt_ = windowOrigin();
+        stageSize_ = box_.size();
+    }
     // Hands the frame to the driver (read back first while the screen is kept).
     void Present(GlState& state);
     // Swaps the frame presented last, if any; before the next frame's first command.
-    void SwapPending();
+    void SwapPending(GlState& state);
 
     // Whether each presented frame is read back for ReadScreen. Switching it off forgets the
     // frame read last, so that a picture taken later is never an old one.
@@ -60,7 +74,13 @@ public:
     bool Read(std::vector<uint8_t>& rgba, int& width, int& height) const;
 
 private:
+    glm::ivec2 windowOrigin() const { return {box_.x, box_.glBottom(drawable_.y)}; }
+    // Puts a stage drawn on (DrawOn) onto the window, the right way up.
+    void ShowStage(GlState& state);
+
     SDL_Window* window_;
+    GLuint stage_ = 0;
+    glm::ivec2 stageAt_{0}, stageSize_{0};  // where it goes on the window (the letter box when drawn)
     LetterBox box_;
     glm::ivec2 drawable_{0, 0};
     glm::vec3 barColor_{0.0f};

@@ -113,12 +113,14 @@ size_t GlStillCache::EntryFor(const GlTarget& target, GlFrame& frame) {
             glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
             e.staged = true;
             e.depth = true;
+            e.windowOrder = true;
             e.refused = samples > 0;
         } else {
             // A render texture: its depth, if it has one, is a 24-bit buffer (GlResources).
             GLint type = GL_NONE;
             glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
             e.depth = type != GL_NONE;
+            e.windowOrder = target.upsideDown;  // the screen drawn on a stage
         }
         entries_.push_back(std::move(e));
         it = entries_.end() - 1;
@@ -158,6 +160,7 @@ const GlTarget& GlStillCache::Begin(const CameraPass& pass, const GlTarget& targ
         stageTarget_.origin = glm::ivec2(0);
         stageTarget_.size = glm::vec2(size);
         stageTarget_.viewport = glm::ivec4(0, 0, size);
+        stageTarget_.upsideDown = true;
         at = &stageTarget_;
     }
     frame.state.SetScissor(false, {});
@@ -190,7 +193,7 @@ void GlStillCache::Drawn(GlFrame& frame) {
     const glm::ivec2 size(e.viewport.z, e.viewport.w);
     const GLuint drawn = e.staged ? e.stage.framebuffer : e.target;
     const glm::ivec2 at = e.staged ? glm::ivec2(0) : glm::ivec2(e.viewport);
-    if (!e.picture.framebuffer && !Make(e.picture, size, e.depth, e.staged, frame)) {
+    if (!e.picture.framebuffer && !Make(e.picture, size, e.depth, e.windowOrder, frame)) {
         e.refused = true;
         frame.state.BindFramebuffer(drawn);
         return;
@@ -212,21 +215,23 @@ void GlStillCache::Drawn(GlFrame& frame) {
     e.kept = true;
 }
 
-void GlStillCache::Show(GlFrame& frame) {
-    if (current_ >= entries_.size() || !staging_) return;
+GLuint GlStillCache::Show(GlFrame& frame) {
+    if (current_ >= entries_.size() || !staging_) return 0;
     Entry& e = entries_[current_];
     current_ = entries_.size();
     staging_ = false;
     const glm::ivec4& v = original_.viewport;
+    if (frame.pixels) frame.pixels->Add("the stage shown on the screen (a copy)", frame.pass, uint64_t(v.z) * uint64_t(v.w));
+    if (!e.refused && v == glm::ivec4(original_.origin, glm::ivec2(original_.size))) return e.stage.framebuffer;
     frame.state.SetScissor(false, {});
     glBindFramebuffer(GL_READ_FRAMEBUFFER, e.stage.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, original_.framebuffer);
     glBlitFramebuffer(0, v.w, v.z, 0, v.x, v.y, v.x + v.z, v.y + v.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);  // right way up
-    if (frame.pixels) frame.pixels->Add("the stage shown on the screen (a copy)", frame.pass, uint64_t(v.z) * uint64_t(v.w));
     frame.state.NoteFramebuffer(original_.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, original_.framebuffer);
     glViewport(v.x, v.y, v.z, v.w);
     if (e.refused) Release(e.stage);  // no picture can be kept: later frames draw on the window
+    return 0;
 }
 
 void GlStillCache::EndFrame(uint64_t frame) {

@@ -7,14 +7,17 @@
 //   bool copied;
 //   const GlTarget& at = cache.Begin(pass, target, still, frame, copied, clearTarget);
 //   if (!copied) { draw the still meshes into `at`; cache.Drawn(frame); }
-//   draw the rest into `at`; cache.Show(frame);
+//   draw the rest into `at`; if (GLuint stage = cache.Show(frame)) screen.DrawOn(stage);
 //
 // A copy is a plain copy only between framebuffers laid out alike; the window's rows run the
 // other way round from a framebuffer's, so a camera filming the window draws into a stage of the
 // cache's own instead (cleared as the camera clears), and Show puts the stage's colour on the
 // window. The stage keeps its pixels in the window's order (blue first) and is drawn upside
-// down (UpsideDown), so that Show, a copy that turns it the right way up, moves its bytes as
-// they are: on a software rasteriser a tenth of a copy that must reorder them.
+// down (its GlTarget says so), so that the copy that turns it the right way up moves its bytes
+// as they are: on a software rasteriser a tenth of a copy that must reorder them. A stage that
+// covers the whole screen is not copied by Show but handed over: the rest of the frame is drawn
+// on it and the screen copies it before the swap (GlScreen::DrawOn), where the driver is waited
+// for anyway, instead of waiting for it mid-frame.
 // A picture is kept once the same scenery shows two frames running (a camera on the move would
 // otherwise pay a copy every frame for nothing); stages and pictures are given back after
 // kIdleFrames frames unused. A camera that clears to less than a solid colour, or a target
@@ -60,11 +63,10 @@ public:
     // The still meshes were drawn (Begin did not copy them): keeps them if they showed the frame
     // before too. Call before anything else is drawn.
     void Drawn(GlFrame& frame);
-    // After Begin: the pass draws on a stage, to be drawn upside down (its rows top first, as the
-    // window's; its triangles' winding reversed with them).
-    bool UpsideDown() const { return staging_; }
-    // After the pass's meshes: puts a stage onto the target (bound again, its viewport set).
-    void Show(GlFrame& frame);
+    // After the pass's meshes: puts a stage onto the target (bound again, its viewport set), or
+    // returns it (its framebuffer) when it covers the whole screen, for the rest of the frame to
+    // be drawn on; the stage stays until the frame after next at least. 0 when nothing is handed over.
+    GLuint Show(GlFrame& frame);
     // Gives back stages and pictures unused for kIdleFrames frames.
     void EndFrame(uint64_t frame);
 
@@ -81,6 +83,7 @@ private:
         bool refused = false;  // copies cannot be made for this target
         bool staged = false;   // drawn on a stage (the window), shown on the target by Show
         bool depth = false;    // the target has depth (kept and copied with the colour)
+        bool windowOrder = false;  // the target's pixels are laid out as the window's (a stage)
         Buffers picture, stage;
         uint64_t lastUsed = 0;
     };
