@@ -52,6 +52,15 @@ UIQuad Quad(glm::vec2 lo, glm::vec2 hi, Color c, const Texture* texture = nullpt
     return q;
 }
 
+// Limits the items after it to the rectangle (canvas units), until a UIClip{} ends it.
+UIClip ClipTo(glm::vec2 lo, glm::vec2 hi) {
+    UIClip c;
+    c.enabled = true;
+    c.min = lo;
+    c.max = hi;
+    return c;
+}
+
 UIText Text(std::string s, glm::vec2 lo, glm::vec2 hi, float size, Color c, TextAlign align = TextAlign::MiddleCenter) {
     UIText t;
     t.text = std::move(s);
@@ -243,11 +252,7 @@ TEST_F(GlRender, PicturesFreeTheirPixelsOnceUploadedAndDecodeAgainWhenNeeded) {
 
 TEST_F(GlRender, ClipLimitsTheItemsThatFollowUntilItEnds) {
     CameraPass screen = ScreenPass({0, 0, 0, 1});
-    UIClip clip;
-    clip.enabled = true;
-    clip.min = {100, 100};
-    clip.max = {200, 200};
-    screen.ui.push_back(clip);
+    screen.ui.push_back(ClipTo({100, 100}, {200, 200}));
     screen.ui.push_back(Quad({0, 0}, {540, 960}, Color(1, 0, 0)));
     screen.ui.push_back(UIClip{});
     screen.ui.push_back(Quad({300, 300}, {400, 400}, Color(0, 1, 0)));
@@ -320,11 +325,7 @@ TEST_F(GlRender, PictureShownAtItsSizeLooksTheSameCopiedAsDrawn) {
     screen.ui.push_back(copied);
     screen.ui.push_back(drawn);
     screen.ui.push_back(Quad({280, 200}, {300, 220}, Color(1, 1, 0)));  // over the copy
-    UIClip clip;
-    clip.enabled = true;
-    clip.min = {100, 700};
-    clip.max = {200, 800};
-    screen.ui.push_back(clip);
+    screen.ui.push_back(ClipTo({100, 700}, {200, 800}));
     UIQuad clipped = Quad({100, 700}, {300, 800}, Color(1, 1, 1), &view);
     clipped.opaque = true;
     screen.ui.push_back(clipped);
@@ -605,11 +606,7 @@ TEST_F(GlRender, WideWindowKeepsTheScreenAtNineBySixteen) {
         UIQuad copied = Quad({100, 100}, {140, 140}, Color(1, 1, 1), &view);
         copied.opaque = true;
         screen.ui.push_back(copied);
-        UIClip clip;
-        clip.enabled = true;
-        clip.min = {300, 300};
-        clip.max = {320, 320};
-        screen.ui.push_back(clip);
+        screen.ui.push_back(ClipTo({300, 300}, {320, 320}));
         screen.ui.push_back(Quad({200, 200}, {400, 400}, Color(1, 0, 0)));
         screen.ui.push_back(UIClip{});
         Picture pic = Draw(Frame({film, screen}));
@@ -895,15 +892,11 @@ TEST_F(GlRender, AScreenDrawnOnAStageLooksAsDrawnOnTheWindow) {
         UIQuad copied = Quad({100, 700}, {140, 740}, Color(1, 1, 1), &picture);
         copied.opaque = true;
         film.ui.push_back(copied);
-        UIClip clip;
-        clip.enabled = true;
-        clip.min = {300, 100};
-        clip.max = {340, 140};
-        film.ui.push_back(clip);
+        film.ui.push_back(ClipTo({300, 100}, {340, 140}));
         film.ui.push_back(Quad({200, 0}, {540, 300}, Color(0, 0, 1)));
         film.ui.push_back(UIClip{});
         film.ui.push_back(Text("停", {300, 800}, {500, 900}, 60, Color(1, 1, 1)));
-        // A later camera on the lower left: its own clear, a mesh in the middle of its view.
+        // A later camera on the lower left: its own clear, a mesh above the middle of its view.
         CameraPass inset = Filming({0, 0, -3}, {0, 0, 0}, {200, 200}, nullptr);
         inset.viewport = {20, 40, 200, 200};
         inset.clearColor = Color(1, 0, 1, 1);
