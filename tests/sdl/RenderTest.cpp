@@ -875,14 +875,15 @@ TEST_F(GlRender, StillSceneryIsCopiedWhileItStaysAndDrawnAgainWhenItChanges) {
 // cameras after it are drawn on it, upside down, and it reaches the window turned the right way
 // up. Everything placed by rows must land where it lands drawn straight on the window: a corner
 // item, a clip, a camera's picture copied at its size, a text, a later camera in part of the
-// screen with its own clear and a mesh above its middle.
+// screen with its own clear, a mesh above its middle and one behind it.
 TEST_F(GlRender, AScreenDrawnOnAStageLooksAsDrawnOnTheWindow) {
     ASSERT_TRUE(device().CountPixels(true));  // the counts name the copies
     auto plane = sdl_test::MakeFloor();
     auto square = sdl_test::MakeSquare();
-    Material floor, yellow;
-    yellow.shader = ShaderKind::Unlit;
+    Material floor, yellow, cyan;
+    yellow.shader = cyan.shader = ShaderKind::Unlit;
     yellow.color = Color(1, 1, 0);
+    cyan.color = Color(0, 1, 1);
     RenderTexture picture(40, 40);
     auto scene = [&](bool still) {
         CameraPass film = Filming({0, 4, -6}, {0, 0, 0}, {540, 960}, nullptr);
@@ -902,6 +903,9 @@ TEST_F(GlRender, AScreenDrawnOnAStageLooksAsDrawnOnTheWindow) {
         inset.clearColor = Color(1, 0, 1, 1);
         inset.meshes.push_back(
             {square.get(), &yellow, glm::translate(glm::mat4(1.0f), {0, 0.5f, 0}) * glm::scale(glm::mat4(1.0f), glm::vec3(0.4f))});
+        // Behind it, drawn after it (nearest first): only depth keeps it behind.
+        inset.meshes.push_back(
+            {square.get(), &cyan, glm::translate(glm::mat4(1.0f), {0, 0.5f, 1.5f}) * glm::scale(glm::mat4(1.0f), glm::vec3(1.2f))});
         CameraPass filmed = Into(picture, Color(0, 1, 0, 1));  // green, its top half red
         filmed.ui.push_back(Quad({0, 20}, {40, 40}, Color(1, 0, 0)));
         return Frame({filmed, film, inset});
@@ -932,7 +936,8 @@ TEST_F(GlRender, AScreenDrawnOnAStageLooksAsDrawnOnTheWindow) {
         {"the clipped item, inside the clip", {320, 120}, {0, 0, 255}},
         {"the inset camera's clear", {40, 60}, {255, 0, 255}},
         {"the inset camera's mesh, in the upper half of its view", {120, 190}, {255, 255, 0}},
-        {"below it", {120, 90}, {255, 0, 255}},
+        {"a mesh behind it, where it shows", {120, 140}, {0, 255, 255}},
+        {"below both", {120, 90}, {255, 0, 255}},
     };
     for (const auto& s : spots) {
         EXPECT_TRUE(Near(staged.At(s.at.x, s.at.y), s.color, 3)) << s.what;

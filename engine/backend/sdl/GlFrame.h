@@ -46,4 +46,12 @@ struct GlTarget {
     }
 };
 
+// A stage that holds the whole screen (GlStillCache.h): one picture through two framebuffers,
+// with its depth for cameras with meshes, and without for the canvas (a software rasteriser
+// draws plain pictures on a fast path of its own only into a framebuffer without depth).
+struct GlStage {
+    GLuint withDepth = 0, flat = 0;
+    explicit operator bool() const { return withDepth != 0; }
+};
+
 }  // namespace engine

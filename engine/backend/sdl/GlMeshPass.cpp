@@ -257,10 +257,10 @@ bool GlMeshPass::SmallFootprint(const CameraPass& pass, const glm::mat4& viewPro
     return small;
 }
 
-GLuint GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& frame, const std::function<void()>& clearTarget) {
+GlStage GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame& frame, const std::function<void()>& clearTarget) {
     if (pass.meshes.empty()) {
         clearTarget();
-        return 0;
+        return {};
     }
     glm::mat4 viewProjection = pass.projection * pass.view;  // turned upside down below where the target is
     const int projectors = std::min<int>(kMaxProjectors, int(pass.projectors.size()));
@@ -297,7 +297,7 @@ GLuint GlMeshPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame&
     for (const Entry& e : transparent_) AddInstance(e, true, false, frame.resources);
     if (groups_.empty()) {
         clearTarget();
-        return 0;
+        return {};
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);

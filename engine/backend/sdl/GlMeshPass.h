@@ -44,8 +44,8 @@ public:
     // as the camera asks, and is called first unless the meshes are drawn on a stage that then
     // covers the camera's part of the target whole. A target whose rows run top first
     // (GlTarget::upsideDown) is drawn upside down. Returns a stage that now holds the whole
-    // screen, for the rest of the frame to be drawn on (GlScreen::DrawOn), or 0.
-    GLuint Draw(const CameraPass& pass, const GlTarget& target, GlFrame& frame, const std::function<void()>& clearTarget);
+    // screen, for the rest of the frame to be drawn on (GlScreen::DrawOn), or an empty one.
+    GlStage Draw(const CameraPass& pass, const GlTarget& target, GlFrame& frame, const std::function<void()>& clearTarget);
     // Gives back kept pictures of scenery no camera showed for a while.
     void EndFrame(uint64_t frame) { still_.EndFrame(frame); }
 

@@ -93,8 +93,8 @@ struct GlRenderDevice::Impl {
 
     // The screen as a target (its viewport left to BeginCamera): the window, or the stage the
     // screen is drawn on for the rest of the frame.
-    void ScreenTarget(const DrawList& list, GlTarget& target) const {
-        target.framebuffer = screen.framebuffer();
+    void ScreenTarget(const DrawList& list, GlTarget& target, bool depth) const {
+        target.framebuffer = screen.framebuffer(depth);
         target.origin = screen.origin();
         target.upsideDown = screen.upsideDown();
         target.size = glm::vec2(screen.size());
@@ -110,7 +110,7 @@ struct GlRenderDevice::Impl {
             target.framebuffer = data->framebuffer;
             target.size = target.canvas = glm::vec2(data->width, data->height);
         } else {
-            ScreenTarget(list, target);
+            ScreenTarget(list, target, !pass.meshes.empty());
         }
         ++stats.passes;
         state.BindFramebuffer(target.framebuffer);
@@ -146,10 +146,13 @@ struct GlRenderDevice::Impl {
         if (!BeginCamera(pass, list, target)) return;
         ++f.pass;
         // The mesh pass clears the target unless it draws on a stage of its own that covers it.
-        if (GLuint stage = meshes.Draw(pass, target, f, [&] { ClearCamera(pass, target); })) {
+        if (GlStage stage = meshes.Draw(pass, target, f, [&] { ClearCamera(pass, target); })) {
             screen.DrawOn(stage);  // which holds the whole screen now: the rest goes on it
-            ScreenTarget(list, target);
+            ScreenTarget(list, target, false);
             target.viewport = glm::ivec4(target.origin, glm::ivec2(target.size));
+            state.BindFramebuffer(target.framebuffer);
+        } else if (!pass.target && target.framebuffer != screen.framebuffer()) {
+            target.framebuffer = screen.framebuffer();  // the canvas on the stage without its depth
             state.BindFramebuffer(target.framebuffer);
         }
         // The driver starts on the meshes while the canvas is made ready.

@@ -56,14 +56,14 @@ void GlScreen::ShowStage(GlState& state) {
     if (!stage_) return;
     const glm::ivec2 at = stageAt_, size = stageSize_;
     state.SetScissor(false, {});
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, stage_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stage_.flat);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     // Turned the right way up: the same bytes in the same order, which a software rasteriser
     // copies as a block.
     glBlitFramebuffer(0, size.y, size.x, 0, at.x, at.y, at.x + size.x, at.y + size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     state.NoteFramebuffer(0);
-    stage_ = 0;
+    stage_ = {};
 }
 
 void GlScreen::Present(GlState& state) {

@@ -22,6 +22,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/backend/sdl/GlApi.h"
+#include "engine/backend/sdl/GlFrame.h"
 #include "engine/backend/sdl/LetterBox.h"
 
 struct SDL_Window;
@@ -45,17 +46,18 @@ public:
     // Paints the bars and what no camera on the screen will clear.
     void BeginFrame(const DrawList& list, GlState& state);
     // Where the screen is drawn: the window's framebuffer, or for the rest of a frame a stage
-    // (DrawOn), whose rows run top first and whose bottom-left corner is its (0, 0).
-    GLuint framebuffer() const { return stage_; }
+    // (DrawOn), whose rows run top first and whose bottom-left corner is its (0, 0); through the
+    // stage's framebuffer with depth for cameras with meshes.
+    GLuint framebuffer(bool depth = false) const { return depth ? stage_.withDepth : stage_.flat; }
     glm::ivec2 size() const { return box_.size(); }
     // The screen's bottom-left corner in framebuffer() (GL pixels, y up).
     glm::ivec2 origin() const { return stage_ ? glm::ivec2(0) : windowOrigin(); }
-    bool upsideDown() const { return stage_ != 0; }
-    // From now until the frame is presented, the screen is drawn on `stage`: a framebuffer of
-    // the screen's size, laid out as the window (its rows top first, blue first), which then
-    // holds all of the screen; copied onto the window before the swap, or at Present while the
-    // screen is kept. The stage must live until then.
-    void DrawOn(GLuint stage) {
+    bool upsideDown() const { return bool(stage_); }
+    // From now until the frame is presented, the screen is drawn on `stage`: a picture of the
+    // screen's size, laid out as the window (its rows top first, blue first), which then holds
+    // all of the screen; copied onto the window before the swap, or at Present while the screen
+    // is kept. The stage must live until then.
+    void DrawOn(GlStage stage) {
         stage_ = stage;
         stageAt_ = windowOrigin();
         stageSize_ = box_.size();
@@ -79,7 +81,7 @@ private:
     void ShowStage(GlState& state);
 
     SDL_Window* window_;
-    GLuint stage_ = 0;
+    GlStage stage_;
     glm::ivec2 stageAt_{0}, stageSize_{0};  // where it goes on the window (the letter box when drawn)
     LetterBox box_;
     glm::ivec2 drawable_{0, 0};

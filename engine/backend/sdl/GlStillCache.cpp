@@ -63,6 +63,7 @@ GlStillCache::~GlStillCache() {
 
 void GlStillCache::Release(Buffers& b) {
     if (b.framebuffer) glDeleteFramebuffers(1, &b.framebuffer);
+    if (b.flat) glDeleteFramebuffers(1, &b.flat);
     if (b.color) glDeleteTextures(1, &b.color);
     if (b.depth) glDeleteRenderbuffers(1, &b.depth);
     b = {};
@@ -141,8 +142,15 @@ const GlTarget& GlStillCache::Begin(const CameraPass& pass, const GlTarget& targ
     const size_t index = keepable ? EntryFor(target, frame) : entries_.size();
     Entry* entry = index < entries_.size() ? &entries_[index] : nullptr;
     const glm::ivec2 size = entry ? glm::ivec2(entry->viewport.z, entry->viewport.w) : glm::ivec2(0);
-    if (entry && !entry->refused && entry->staged && !entry->stage.framebuffer && !Make(entry->stage, size, true, true, frame))
-        entry->refused = true;
+    if (entry && !entry->refused && entry->staged && !entry->stage.framebuffer) {
+        if (Make(entry->stage, size, true, true, frame)) {
+            glGenFramebuffers(1, &entry->stage.flat);
+            frame.state.BindFramebuffer(entry->stage.flat);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, entry->stage.color, 0);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Release(entry->stage);
+        }
+        entry->refused = !entry->stage.framebuffer;
+    }
     if (!entry || entry->refused || !entry->staged) {
         frame.state.BindFramebuffer(target.framebuffer);
         glViewport(target.viewport.x, target.viewport.y, target.viewport.z, target.viewport.w);
@@ -215,14 +223,14 @@ void GlStillCache::Drawn(GlFrame& frame) {
     e.kept = true;
 }
 
-GLuint GlStillCache::Show(GlFrame& frame) {
-    if (current_ >= entries_.size() || !staging_) return 0;
+GlStage GlStillCache::Show(GlFrame& frame) {
+    if (current_ >= entries_.size() || !staging_) return {};
     Entry& e = entries_[current_];
     current_ = entries_.size();
     staging_ = false;
     const glm::ivec4& v = original_.viewport;
     if (frame.pixels) frame.pixels->Add("the stage shown on the screen (a copy)", frame.pass, uint64_t(v.z) * uint64_t(v.w));
-    if (!e.refused && v == glm::ivec4(original_.origin, glm::ivec2(original_.size))) return e.stage.framebuffer;
+    if (!e.refused && v == glm::ivec4(original_.origin, glm::ivec2(original_.size))) return {e.stage.framebuffer, e.stage.flat};
     frame.state.SetScissor(false, {});
     glBindFramebuffer(GL_READ_FRAMEBUFFER, e.stage.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, original_.framebuffer);
@@ -231,7 +239,7 @@ GLuint GlStillCache::Show(GlFrame& frame) {
     glBindFramebuffer(GL_FRAMEBUFFER, original_.framebuffer);
     glViewport(v.x, v.y, v.z, v.w);
     if (e.refused) Release(e.stage);  // no picture can be kept: later frames draw on the window
-    return 0;
+    return {};
 }
 
 void GlStillCache::EndFrame(uint64_t frame) {

@@ -7,7 +7,7 @@
 //   bool copied;
 //   const GlTarget& at = cache.Begin(pass, target, still, frame, copied, clearTarget);
 //   if (!copied) { draw the still meshes into `at`; cache.Drawn(frame); }
-//   draw the rest into `at`; if (GLuint stage = cache.Show(frame)) screen.DrawOn(stage);
+//   draw the rest into `at`; if (GlStage stage = cache.Show(frame)) screen.DrawOn(stage);
 //
 // A copy is a plain copy only between framebuffers laid out alike; the window's rows run the
 // other way round from a framebuffer's, so a camera filming the window draws into a stage of the
@@ -64,15 +64,16 @@ public:
     // before too. Call before anything else is drawn.
     void Drawn(GlFrame& frame);
     // After the pass's meshes: puts a stage onto the target (bound again, its viewport set), or
-    // returns it (its framebuffer) when it covers the whole screen, for the rest of the frame to
-    // be drawn on; the stage stays until the frame after next at least. 0 when nothing is handed over.
-    GLuint Show(GlFrame& frame);
+    // returns it when it covers the whole screen, for the rest of the frame to be drawn on; the
+    // stage stays until the frame after next at least. Empty when nothing is handed over.
+    GlStage Show(GlFrame& frame);
     // Gives back stages and pictures unused for kIdleFrames frames.
     void EndFrame(uint64_t frame);
 
 private:
     struct Buffers {
         GLuint framebuffer = 0, color = 0, depth = 0;
+        GLuint flat = 0;  // a stage's colour alone (GlStage)
     };
     struct Entry {
         GLuint target = 0;
