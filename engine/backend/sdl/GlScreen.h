@@ -1,15 +1,16 @@
 // GlScreen: the game's screen, drawn straight into the window's own framebuffer inside the
 // letter-box area (the bars are cleared black, or in the colour set), then swapped. A frame is
 // handed to the driver at its end and swapped just before the next frame's first command: a swap
-// waits until the driver has drawn everything, and the game's own work for the next frame (events, behaviours,
-// the draw list) then runs while the driver's threads draw, instead of in turn with them. There is no offscreen copy of the
-// screen: on a software rasteriser a full-screen copy costs about as much as drawing a full-screen
-// picture (only a camera with still scenery draws on a stage of its own, GlStillCache.h, where
-// that copy buys back more than it costs; when that stage covers the whole screen, the rest of
-// the frame is drawn on it too, upside down, and it is put on the window just before the swap,
-// where the driver is waited for anyway: DrawOn). For screenshots, while the screen is kept (the default) the letter-box area is read back
-// just before each swap, since the window's buffer holds nothing defined after one; a run that
-// takes no pictures switches that off and pays nothing for it.
+// waits until the driver has drawn everything, and the game's own work for the next frame
+// (events, behaviours, the draw list) then runs while the driver's threads draw, instead of in
+// turn with them. There is no offscreen copy of the screen: on a software rasteriser a
+// full-screen copy costs about as much as drawing a full-screen picture. Only a camera with
+// still scenery draws on a stage of its own (GlStillCache.h), where that copy buys back more than
+// it costs; when that stage covers the whole screen, the rest of the frame is drawn on it too,
+// upside down, and it is put on the window just before the swap, where the driver is waited for
+// anyway (DrawOn). For screenshots, while the screen is kept (the default) the letter-box area is
+// read back just before each swap, since the window's buffer holds nothing defined after one; a
+// run that takes no pictures switches that off and pays nothing for it.
 // Notes: a new letter-box size shows from the next frame; nothing is readable until a frame has
 // been presented with the screen kept; a frame reaches the window one frame later than it is
 // drawn (a sixtieth of a second at the cap).

@@ -100,6 +100,18 @@ bool GlStillCache::Make(Buffers& b, glm::ivec2 size, bool depth, bool windowOrde
     return false;
 }
 
+// A stage: colour in the window's byte order and depth, and a second framebuffer of the colour
+// alone for the canvas (GlStage).
+bool GlStillCache::MakeStage(Buffers& b, glm::ivec2 size, GlFrame& frame) {
+    if (!Make(b, size, true, true, frame)) return false;
+    glGenFramebuffers(1, &b.flat);
+    frame.state.BindFramebuffer(b.flat);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.color, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    Release(b);
+    return false;
+}
+
 size_t GlStillCache::EntryFor(const GlTarget& target, GlFrame& frame) {
     auto it = std::find_if(entries_.begin(), entries_.end(),
                            [&](const Entry& e) { return e.target == target.framebuffer && e.viewport == target.viewport; });
@@ -142,15 +154,8 @@ const GlTarget& GlStillCache::Begin(const CameraPass& pass, const GlTarget& targ
     const size_t index = keepable ? EntryFor(target, frame) : entries_.size();
     Entry* entry = index < entries_.size() ? &entries_[index] : nullptr;
     const glm::ivec2 size = entry ? glm::ivec2(entry->viewport.z, entry->viewport.w) : glm::ivec2(0);
-    if (entry && !entry->refused && entry->staged && !entry->stage.framebuffer) {
-        if (Make(entry->stage, size, true, true, frame)) {
-            glGenFramebuffers(1, &entry->stage.flat);
-            frame.state.BindFramebuffer(entry->stage.flat);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, entry->stage.color, 0);
-            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Release(entry->stage);
-        }
-        entry->refused = !entry->stage.framebuffer;
-    }
+    if (entry && !entry->refused && entry->staged && !entry->stage.framebuffer && !MakeStage(entry->stage, size, frame))
+        entry->refused = true;
     if (!entry || entry->refused || !entry->staged) {
         frame.state.BindFramebuffer(target.framebuffer);
         glViewport(target.viewport.x, target.viewport.y, target.viewport.z, target.viewport.w);

@@ -91,6 +91,7 @@ private:
 
     size_t EntryFor(const GlTarget& target, GlFrame& frame);
     static bool Make(Buffers& b, glm::ivec2 size, bool depth, bool windowOrder, GlFrame& frame);
+    static bool MakeStage(Buffers& b, glm::ivec2 size, GlFrame& frame);
     static void Release(Buffers& b);
 
     std::vector<Entry> entries_;
