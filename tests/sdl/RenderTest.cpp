@@ -871,9 +871,66 @@ TEST_F(GlRender, StillSceneryIsCopiedWhileItStaysAndDrawnAgainWhenItChanges) {
     }
 }
 
+// The window has no depth of its own, so every camera with meshes draws on a stage, also one
+// that keeps no picture: no still scenery, part of the screen, or a clear of depth alone over
+// what earlier cameras painted. Each frame must look as drawn straight on a window with depth:
+// a mesh behind another, drawn after it, stays hidden, and what lay on the window stays.
+TEST_F(GlRender, CamerasThatKeepNothingDrawWithDepthOnAWindowWithoutIt) {
+    auto square = sdl_test::MakeSquare();
+    Material yellow, cyan;
+    yellow.shader = cyan.shader = ShaderKind::Unlit;
+    yellow.color = Color(1, 1, 0);
+    cyan.color = Color(0, 1, 1);
+    const struct {
+        const char* what;
+        ClearMode clear;
+        glm::ivec4 viewport;  // empty: the whole screen
+        bool still;
+    } cases[] = {
+        {"no still scenery, the whole screen", ClearMode::SolidColor, {0, 0, 0, 0}, false},
+        {"no still scenery, part of the screen", ClearMode::SolidColor, {40, 100, 300, 400}, false},
+        {"depth cleared alone, the whole screen", ClearMode::DepthOnly, {0, 0, 0, 0}, false},
+        {"depth cleared alone, part of the screen, still scenery", ClearMode::DepthOnly, {40, 100, 300, 400}, true},
+        {"nothing cleared, part of the screen", ClearMode::Nothing, {40, 100, 300, 400}, false},
+    };
+    auto frame = [&](const auto& c) {
+        CameraPass under = Filming({0, 0, -3}, {0, 0, 0}, {540, 960}, nullptr);  // paints the window first
+        under.clearColor = Color(0.2f, 0.4f, 0.6f, 1);
+        under.ui.push_back(Quad({0, 0}, {270, 960}, Color(1, 0, 0)));
+        CameraPass film = Filming({0, 0, -3}, {0, 0, 0}, c.viewport.z > 0 ? glm::ivec2(c.viewport.z, c.viewport.w) : glm::ivec2(540, 960), nullptr);
+        film.viewport = c.viewport;
+        film.clear = c.clear;
+        film.clearColor = Color(1, 0, 1, 1);
+        film.meshes.push_back({square.get(), &yellow, glm::scale(glm::mat4(1.0f), glm::vec3(0.5f)), c.still});
+        // Behind it, drawn after it (nearest first): only depth keeps it behind.
+        film.meshes.push_back(
+            {square.get(), &cyan, glm::translate(glm::mat4(1.0f), {0.3f, 0, 1.5f}) * glm::scale(glm::mat4(1.0f), glm::vec3(1.2f)), c.still});
+        return Frame({under, film});
+    };
+    std::vector<Picture> staged;
+    for (const auto& c : cases) {
+        Draw(frame(c));
+        staged.push_back(Draw(frame(c)));
+    }
+    backend_ = sdl_test::MakeHiddenBackend(540, 960, true);
+    ASSERT_TRUE(backend_);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const Picture drawn = Draw(frame(cases[i]));
+        ASSERT_EQ(staged[i].rgba.size(), drawn.rgba.size());
+        int differ = 0;
+        for (size_t k = 0; k < drawn.rgba.size(); ++k) differ += std::abs(int(staged[i].rgba[k]) - int(drawn.rgba[k])) > 2;
+        EXPECT_LT(differ, 540 * 960 / 200) << "channels that differ from the frame on a window with depth";
+        const glm::ivec4 v = cases[i].viewport.z > 0 ? cases[i].viewport : glm::ivec4(0, 0, 540, 960);
+        const glm::ivec2 middle(v.x + v.z / 2, v.y + v.w / 2);
+        EXPECT_TRUE(Near(drawn.At(middle.x, middle.y), {255, 255, 0}, 3)) << "the nearer mesh, on the window with depth";
+        EXPECT_TRUE(Near(staged[i].At(middle.x, middle.y), {255, 255, 0}, 3)) << "the nearer mesh, in front of the one behind";
+    }
+}
+
 // A camera with still scenery over the whole screen hands its stage over: the canvas and the
 // cameras after it are drawn on it, upside down, and it reaches the window turned the right way
-// up. Everything placed by rows must land where it lands drawn straight on the window: a corner
+// up (the window has no depth of its own). Everything placed by rows must land where it lands drawn straight on the window: a corner
 // item, a clip, a camera's picture copied at its size, a text, a later camera in part of the
 // screen with its own clear, a mesh above its middle and one behind it.
 TEST_F(GlRender, AScreenDrawnOnAStageLooksAsDrawnOnTheWindow) {
@@ -919,6 +976,9 @@ TEST_F(GlRender, AScreenDrawnOnAStageLooksAsDrawnOnTheWindow) {
     Draw(scene(true));
     const Picture staged = Draw(scene(true));
     EXPECT_TRUE(handedOver());
+    // The same frame straight on a window that has depth of its own (nothing kept, no stage).
+    backend_ = sdl_test::MakeHiddenBackend(540, 960, true);
+    ASSERT_TRUE(backend_ && device().CountPixels(true));
     const Picture drawn = Draw(scene(false));
     EXPECT_FALSE(handedOver());
     ASSERT_EQ(staged.rgba.size(), drawn.rgba.size());

@@ -27,7 +27,7 @@ void PinLoadedLibraries() {
         nullptr);
 }
 
-std::unique_ptr<engine::SdlBackend> MakeHiddenBackend(int width, int height) {
+std::unique_ptr<engine::SdlBackend> MakeHiddenBackend(int width, int height, bool windowDepth) {
     UseOffscreenDrivers();
     engine::SdlOptions options;
     options.width = width;
@@ -35,6 +35,7 @@ std::unique_ptr<engine::SdlBackend> MakeHiddenBackend(int width, int height) {
     options.hidden = true;
     options.vsync = false;
     options.audio = false;
+    options.windowDepth = windowDepth;
     auto backend = engine::SdlBackend::Create(options);
     PinLoadedLibraries();
     return backend;

@@ -20,7 +20,8 @@ void UseOffscreenDrivers();
 // can name it (its suppression file names the driver only, so our own leaks still fail).
 void PinLoadedLibraries();
 // A hidden window of this size with a silent sound device; null if SDL cannot make one.
-std::unique_ptr<engine::SdlBackend> MakeHiddenBackend(int width = 540, int height = 960);
+// windowDepth: a window with a depth buffer of its own, where cameras draw straight in.
+std::unique_ptr<engine::SdlBackend> MakeHiddenBackend(int width = 540, int height = 960, bool windowDepth = false);
 
 // A unit cube centred on the origin, normals and texture coordinates per face.
 std::shared_ptr<engine::Mesh> MakeBox();

@@ -112,6 +112,20 @@ bool GlStillCache::MakeStage(Buffers& b, glm::ivec2 size, GlFrame& frame) {
     return false;
 }
 
+bool GlStillCache::WindowHasDepth(GlFrame& frame) {
+    if (windowDepth_ < 0) {
+        frame.state.BindFramebuffer(0);
+        ClearErrors();
+        GLint type = GL_NONE, bits = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        if (type != GL_NONE)
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+        ClearErrors();
+        windowDepth_ = bits > 0 ? 1 : 0;
+    }
+    return windowDepth_ == 1;
+}
+
 size_t GlStillCache::EntryFor(const GlTarget& target, GlFrame& frame) {
     auto it = std::find_if(entries_.begin(), entries_.end(),
                            [&](const Entry& e) { return e.target == target.framebuffer && e.viewport == target.viewport; });
@@ -151,7 +165,9 @@ const GlTarget& GlStillCache::Begin(const CameraPass& pass, const GlTarget& targ
     // of the picture.
     const bool keepable =
         !still.empty() && pass.clear == ClearMode::SolidColor && target.viewport.z > 0 && target.viewport.w > 0;
-    const size_t index = keepable ? EntryFor(target, frame) : entries_.size();
+    // A window without depth of its own: every camera with meshes draws on a stage, kept or not.
+    const bool mustStage = target.framebuffer == 0 && target.viewport.z > 0 && target.viewport.w > 0 && !WindowHasDepth(frame);
+    const size_t index = keepable || mustStage ? EntryFor(target, frame) : entries_.size();
     Entry* entry = index < entries_.size() ? &entries_[index] : nullptr;
     const glm::ivec2 size = entry ? glm::ivec2(entry->viewport.z, entry->viewport.w) : glm::ivec2(0);
     if (entry && !entry->refused && entry->staged && !entry->stage.framebuffer && !MakeStage(entry->stage, size, frame))
@@ -161,7 +177,13 @@ const GlTarget& GlStillCache::Begin(const CameraPass& pass, const GlTarget& targ
         glViewport(target.viewport.x, target.viewport.y, target.viewport.z, target.viewport.w);
         clearTarget();
     }
-    if (!entry || entry->refused) return target;
+    if (!entry || entry->refused) {
+        if (mustStage && !warnedStage_) {
+            warnedStage_ = true;
+            log::Warning("Render: no stage can be made for the window, which has no depth buffer; meshes are drawn without depth");
+        }
+        return target;
+    }
     Entry& e = *entry;
     current_ = index;
     original_ = target;
@@ -177,6 +199,27 @@ const GlTarget& GlStillCache::Begin(const CameraPass& pass, const GlTarget& targ
         at = &stageTarget_;
     }
     frame.state.SetScissor(false, {});
+    if (!keepable) {  // nothing to keep: the stage starts as the camera would find the window
+        e.keepNext = false;
+        frame.state.BindFramebuffer(at->framebuffer);
+        glDepthMask(GL_TRUE);
+        if (pass.clear == ClearMode::SolidColor) {
+            glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            // What is on the window so far, turned upside down as the stage is; the window had
+            // no depth to keep, so the stage's starts cleared.
+            const glm::ivec4& v = target.viewport;
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, at->framebuffer);
+            glBlitFramebuffer(v.x, v.y, v.x + v.z, v.y + v.w, 0, v.w, v.z, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            frame.state.NoteFramebuffer(at->framebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, at->framebuffer);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        glViewport(at->viewport.x, at->viewport.y, at->viewport.z, at->viewport.w);
+        return *at;
+    }
     Describe(pass, target, still, key_);
     if (e.kept && key_ == e.key) {
         Copy(e.picture.framebuffer, {0, 0}, at->framebuffer, glm::ivec2(at->viewport), size, e.depth);

@@ -12,7 +12,9 @@
 // A copy is a plain copy only between framebuffers laid out alike; the window's rows run the
 // other way round from a framebuffer's, so a camera filming the window draws into a stage of the
 // cache's own instead (cleared as the camera clears), and Show puts the stage's colour on the
-// window. The stage keeps its pixels in the window's order (blue first) and is drawn upside
+// window. On a window without a depth buffer of its own (the desktop's: it saves a screen's worth
+// of depth) every camera with meshes draws on a stage, keeping a picture or not; one that clears
+// less than a solid colour starts from a copy of the window. The stage keeps its pixels in the window's order (blue first) and is drawn upside
 // down (its GlTarget says so), so that the copy that turns it the right way up moves its bytes
 // as they are: on a software rasteriser a tenth of a copy that must reorder them. A stage that
 // covers the whole screen is not copied by Show but handed over: the rest of the frame is drawn
@@ -89,6 +91,7 @@ private:
         uint64_t lastUsed = 0;
     };
 
+    bool WindowHasDepth(GlFrame& frame);  // asked once
     size_t EntryFor(const GlTarget& target, GlFrame& frame);
     static bool Make(Buffers& b, glm::ivec2 size, bool depth, bool windowOrder, GlFrame& frame);
     static bool MakeStage(Buffers& b, glm::ivec2 size, GlFrame& frame);
@@ -100,6 +103,8 @@ private:
     GlTarget original_, stageTarget_;
     std::vector<unsigned char> key_;  // scratch
     bool warned_ = false;
+    bool warnedStage_ = false;
+    int windowDepth_ = -1;  // unknown yet
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/sdl/GlRenderDevice.h"
+#include "engine/backend/sdl/GlStillCache.h"
 #include "engine/backend/sdl/LetterBox.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/backend/sdl/SdlKeys.h"
@@ -209,7 +210,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
 #endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // the screen is drawn straight into the window
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.windowDepth || !GlStillCache::kInUse ? 24 : 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |

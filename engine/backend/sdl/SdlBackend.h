@@ -31,6 +31,10 @@ struct SdlOptions {
     int pixelReportEvery = 0;
     // The letter-box bars' colour (a browser's page gives its own, so that the bars are the page's).
     glm::vec3 barColor{0.0f};
+    // A depth buffer in the window itself. Without one (the default), cameras with meshes draw on
+    // stages of their own that have depth (GlStillCache), which saves a screen's worth of memory;
+    // a browser, where stages are not used, always gets one.
+    bool windowDepth = false;
 };
 
 class SdlBackend final : public Backend {
