@@ -57,18 +57,23 @@ bool IsStretch(const UIQuad& q) {
 
 }  // namespace
 
-GlCanvasPass::GlCanvasPass(GlState& state) {
+bool GlCanvasPass::Build(int kind, GlState& state) {
     const char* names[3] = {"canvas", "canvas text", "canvas stretch"};
-    for (int kind = 0; kind < 3; ++kind) {
-        GLuint& p = programs_[kind];
-        p = BuildProgram(names[kind], UiVertexSource(), kind == 2 ? UiStretchFragmentSource() : UiFragmentSource(kind == 1));
-        if (!p) {
-            for (int built = 0; built < kind; ++built) glDeleteProgram(programs_[built]);
-            throw std::runtime_error("the canvas shaders do not build (see the log)");
-        }
-        projections_[kind] = glGetUniformLocation(p, "u_projection");
-        state.UseProgram(p);
-        glUniform1i(glGetUniformLocation(p, "u_texture"), 0);
+    GLuint p = BuildProgram(names[kind], UiVertexSource(), kind == 2 ? UiStretchFragmentSource() : UiFragmentSource(kind == 1));
+    if (!p) return false;
+    programs_[kind] = p;
+    projections_[kind] = glGetUniformLocation(p, "u_projection");
+    state.UseProgram(p);
+    glUniform1i(glGetUniformLocation(p, "u_texture"), 0);
+    return true;
+}
+
+GlCanvasPass::GlCanvasPass(GlState& state) {
+    // The stretch program waits for its first use: only a 3D area at a render scale needs it,
+    // and each program the driver holds costs memory.
+    if (!Build(0, state) || !Build(1, state)) {
+        for (GLuint p : programs_) glDeleteProgram(p);
+        throw std::runtime_error("the canvas shaders do not build (see the log)");
     }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -278,7 +283,10 @@ void GlCanvasPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame&
     glEnable(GL_BLEND);
     glm::mat4 projection = target.upsideDown ? glm::ortho(0.0f, target.canvas.x, target.canvas.y, 0.0f, -1.0f, 1.0f)
                                              : glm::ortho(0.0f, target.canvas.x, 0.0f, target.canvas.y, -1.0f, 1.0f);
+    if (!programs_[2] && !stretchFailed_ && std::any_of(batches_.begin(), batches_.end(), [](const Batch& b) { return b.kind == 2; }))
+        stretchFailed_ = !Build(2, frame.state);  // then drawn as a picture: its colour is white
     for (int kind = 0; kind < 3; ++kind) {
+        if (!programs_[kind]) continue;
         frame.state.UseProgram(programs_[kind]);
         glUniformMatrix4fv(projections_[kind], 1, GL_FALSE, glm::value_ptr(projection));
     }
@@ -305,7 +313,7 @@ void GlCanvasPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame&
             else glDisable(GL_BLEND);
         }
         frame.state.SetScissor(b.clip, b.scissor);
-        frame.state.UseProgram(programs_[b.kind == 1 || b.kind == 2 ? b.kind : 0]);
+        frame.state.UseProgram(programs_[(b.kind == 1 || b.kind == 2) && programs_[b.kind] ? b.kind : 0]);
         frame.state.BindTexture(0, b.texture ? b.texture : frame.resources.white());
         if (pixels) {
             for (int q = b.firstQuad; q < b.firstQuad + b.quads; ++q) {  // one by one, each counted

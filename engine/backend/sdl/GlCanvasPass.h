@@ -66,7 +66,9 @@ private:
     bool AddCopy(const UIQuad& q, const GlTarget& target, bool clip, glm::ivec4 scissor, GlFrame& frame);
     const TextEntry* TextFor(const UIText& t, glm::vec2 scale, GlFrame& frame);
 
-    GLuint programs_[3] = {0, 0, 0};  // pictures, texts, a camera's picture stretched
+    bool Build(int kind, GlState& state);  // programs_[kind]; false (logged) if it does not build
+    GLuint programs_[3] = {0, 0, 0};  // pictures, texts, a camera's picture stretched (made when first needed)
+    bool stretchFailed_ = false;
     GLint projections_[3] = {-1, -1, -1};
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
     size_t quadCapacity_ = 0;  // quads the element buffer has indices for
