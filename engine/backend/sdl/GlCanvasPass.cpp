@@ -55,6 +55,19 @@ bool IsStretch(const UIQuad& q) {
            dynamic_cast<const RenderTexture*>(q.texture) != nullptr;
 }
 
+// The target's pixels per pixel of the quad's picture, along whichever side stretches it most.
+float DrawnScale(const UIQuad& q, glm::vec2 scale) {
+    const glm::vec2 size(float(q.texture->width()), float(q.texture->height()));
+    float most = 0.0f;
+    for (int side : {1, 3}) {
+        const float drawn = glm::length((q.corners[side] - q.corners[0]) * scale);
+        const float pixels = glm::length((q.uvs[side] - q.uvs[0]) * size);
+        if (pixels < 0.5f) return 1.0f;  // a sliver of the picture, stretched as it may be
+        most = std::max(most, drawn / pixels);
+    }
+    return most;
+}
+
 }  // namespace
 
 bool GlCanvasPass::Build(int kind, GlState& state) {
@@ -249,8 +262,8 @@ void GlCanvasPass::Draw(const CameraPass& pass, const GlTarget& target, GlFrame&
                 for (int i = 0; i < 4; ++i)
                     vertices_.push_back({q->corners[i].x, q->corners[i].y, q->uvs[i].x, q->uvs[i].y, 1, 1, 1, 1, 0, 0, 0, 0, 0});
             } else if (q->texture)
-                AddQuad(frame.resources.TextureFor(q->texture, false), q->corners, q->uvs, q->color, Color(0, 0, 0, 0), 0.0f, clip,
-                        scissor, q->opaque);
+                AddQuad(frame.resources.TextureFor(q->texture, false, DrawnScale(*q, scale)), q->corners, q->uvs, q->color,
+                        Color(0, 0, 0, 0), 0.0f, clip, scissor, q->opaque);
             else
                 AddQuad(0, q->corners, q->uvs, q->color, Color(0, 0, 0, 0), 2.0f, clip, scissor);
         } else if (const auto* t = std::get_if<UIText>(&item)) {

@@ -128,6 +128,22 @@ void GlResources::FreeIdleTargets() {
     if (freed) state_.Forget();
 }
 
+void HalveRowsInto(const uint8_t* rows, int width, int height, std::vector<uint8_t>& out) {
+    const int w = width / 2, h = height / 2;
+    out.resize(size_t(w) * size_t(h) * 4);
+    const size_t stride = size_t(width) * 4;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* top = rows + size_t(2 * y) * stride;
+        const uint8_t* bottom = top + stride;
+        uint8_t* to = out.data() + size_t(h - 1 - y) * size_t(w) * 4;
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const size_t i = size_t(x) * 8 + size_t(c);
+                to[size_t(x) * 4 + size_t(c)] = uint8_t((top[i] + top[i + 4] + bottom[i] + bottom[i + 4] + 2) / 4);
+            }
+    }
+}
+
 const uint8_t* GlResources::FlipRows(const uint8_t* rows, int width, int height, int bytesPerPixel) {
     FlipRowsInto(rows, width, height, bytesPerPixel, scratch_);
     return scratch_.data();
@@ -137,7 +153,7 @@ void GlResources::WarnOnce(const void* what, const std::string& message) {
     if (warned_.insert(what).second) log::Warning(message);
 }
 
-GLuint GlResources::TextureFor(const Texture* t, bool mipmaps) {
+GLuint GlResources::TextureFor(const Texture* t, bool mipmaps, float drawnScale) {
     if (!t) return white_;
     if (auto* rt = dynamic_cast<const RenderTexture*>(t)) {
         GlTexture* target = RenderTarget(*rt);
@@ -146,8 +162,9 @@ GLuint GlResources::TextureFor(const Texture* t, bool mipmaps) {
     const int w = t->width(), h = t->height();
     auto data = std::static_pointer_cast<GlTexture>(t->deviceData);
     // Up to date: the pixels are not asked for, as they may have been freed after the upload.
+    const bool wantsFull = mipmaps || drawnScale > kHalvedUpTo;
     if (data && data->owner == garbage_ && data->texture && data->version == t->version() && data->width == w &&
-        data->height == h && data->linear == t->filterLinear && data->repeat == t->repeat) {
+        data->height == h && data->linear == t->filterLinear && data->repeat == t->repeat && !(data->halved && wantsFull)) {
         data->lastUsed = frame_;
         if (mipmaps && t->filterLinear && !data->mipmapped) {  // shown flat first, now on a surface
             state_.BindTexture(0, data->texture);
@@ -173,7 +190,18 @@ GLuint GlResources::TextureFor(const Texture* t, bool mipmaps) {
     }
     data->lastUsed = frame_;
     state_.BindTexture(0, data->texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, FlipRows(t->pixels().data(), w, h, 4));
+    // Not halved again once a draw asked for the full size (no upload back and forth), nor when
+    // the halves would not be whole pixels, nor a small picture or one drawn pixel for pixel
+    // (nearest filtering).
+    const bool halve =
+        !wantsFull && !data->halved && t->filterLinear && w % 2 == 0 && h % 2 == 0 && w >= 64 && h >= 64;
+    if (halve) {
+        HalveRowsInto(t->pixels().data(), w, h, scratch_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w / 2, h / 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, FlipRows(t->pixels().data(), w, h, 4));
+    }
+    data->halved = halve;
     const bool mipmapped = mipmaps && t->filterLinear;
     ConfigureSampling(t->filterLinear, t->repeat, mipmapped);
     if (mipmapped) glGenerateMipmap(GL_TEXTURE_2D);

@@ -39,8 +39,8 @@ struct GlTexture {
     std::shared_ptr<Garbage> owner;
     GLuint texture = 0, framebuffer = 0, depth = 0;  // framebuffer and depth: render textures only
     uint32_t version = 0;
-    int width = 0, height = 0;
-    bool linear = true, repeat = false, mipmapped = false;
+    int width = 0, height = 0;  // the picture's own size (a halved copy holds a quarter of its pixels)
+    bool linear = true, repeat = false, mipmapped = false, halved = false;
     uint64_t lastUsed = 0;  // the frame that last drew it (render textures: drew into or sampled it)
     ~GlTexture();
 };
@@ -57,6 +57,8 @@ struct GlMesh {
 void ConfigureSampling(bool linear, bool repeat, bool mipmaps);
 // Rows from the top (the engine's pictures) to rows from the bottom (GL) and back, into `out`.
 void FlipRowsInto(const uint8_t* rows, int width, int height, int bytesPerPixel, std::vector<uint8_t>& out);
+// Each 2x2 block of an RGBA picture of even size averaged into one pixel, rows flipped as above.
+void HalveRowsInto(const uint8_t* rows, int width, int height, std::vector<uint8_t>& out);
 
 class GlResources {
 public:
@@ -74,7 +76,12 @@ public:
     // The texture's GL name (white when absent or broken); a render texture's picture too.
     // `mipmaps`: for surfaces, seen from afar; canvas pictures, drawn near their own size, go
     // without (a third less memory, and sharper).
-    GLuint TextureFor(const Texture* texture, bool mipmaps = true);
+    // `drawnScale` (canvas pictures): the screen's pixels per pixel of the picture where it is
+    // drawn. A picture first drawn at kHalvedUpTo or less (the canvas of a small window: half its
+    // size) is held at half its size, which is what sampling it there shows anyway, for a quarter
+    // of the memory; drawn larger later, it is uploaded again at its full size, for good.
+    static constexpr float kHalvedUpTo = 0.75f;
+    GLuint TextureFor(const Texture* texture, bool mipmaps = true, float drawnScale = 1.0f);
     // A render texture's framebuffer, made on first use (cleared to transparent black); null
     // (warned once) for an empty size. Keeps the bound framebuffer.
     GlTexture* RenderTarget(const RenderTexture& target);
