@@ -153,9 +153,9 @@ const GlCanvasPass::TextEntry* GlCanvasPass::TextFor(const UIText& t, glm::vec2 
             entry.outline = img.outline;
             glGenTextures(1, &entry.texture);
             frame.state.BindTexture(0, entry.texture);
+            ConfigureSampling(true, false, false);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, img.width, img.height, 0, GL_RG, GL_UNSIGNED_BYTE,
                          frame.resources.FlipRows(img.coverage.data(), img.width, img.height, 2));
-            ConfigureSampling(true, false, false);
         }
         it = texts_.emplace(textKey_, entry).first;
     }

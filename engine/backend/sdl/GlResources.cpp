@@ -190,6 +190,8 @@ GLuint GlResources::TextureFor(const Texture* t, bool mipmaps, float drawnScale)
     }
     data->lastUsed = frame_;
     state_.BindTexture(0, data->texture);
+    const bool mipmapped = mipmaps && t->filterLinear;
+    ConfigureSampling(t->filterLinear, t->repeat, mipmapped);
     // Not halved again once a draw asked for the full size (no upload back and forth), nor when
     // the halves would not be whole pixels, nor a small picture or one drawn pixel for pixel
     // (nearest filtering).
@@ -202,8 +204,6 @@ GLuint GlResources::TextureFor(const Texture* t, bool mipmaps, float drawnScale)
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, FlipRows(t->pixels().data(), w, h, 4));
     }
     data->halved = halve;
-    const bool mipmapped = mipmaps && t->filterLinear;
-    ConfigureSampling(t->filterLinear, t->repeat, mipmapped);
     if (mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
     data->mipmapped = mipmapped;
     data->version = t->version();
@@ -244,8 +244,8 @@ GlTexture* GlResources::RenderTarget(const RenderTexture& rt) {
     targets_.push_back(data);
     glGenTextures(1, &data->texture);
     state_.BindTexture(0, data->texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     ConfigureSampling(rt.filterLinear, false, false);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     GLuint previous = state_.framebuffer();
     glGenFramebuffers(1, &data->framebuffer);
     state_.BindFramebuffer(data->framebuffer);

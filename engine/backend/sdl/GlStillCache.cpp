@@ -77,6 +77,8 @@ bool GlStillCache::Make(Buffers& b, glm::ivec2 size, bool depth, bool windowOrde
     frame.state.BindFramebuffer(b.framebuffer);
     glGenTextures(1, &b.color);
     frame.state.BindTexture(0, b.color);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 #ifdef GL_BGRA
     // A format left to the driver, handed blue-first bytes, is stored blue first.
     if (windowOrder)
@@ -86,8 +88,6 @@ bool GlStillCache::Make(Buffers& b, glm::ivec2 size, bool depth, bool windowOrde
     (void)windowOrder;
 #endif
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.color, 0);
     if (depth) {
         glGenRenderbuffers(1, &b.depth);
