@@ -520,6 +520,80 @@ TEST_F(GlRender, APictureGetsMipmapsOnlyOnceASurfaceShowsIt) {
     EXPECT_TRUE(crisp(Draw(Frame({screen})))) << "still crisp flat";
 }
 
+// Each 2x2 block becomes one pixel, rounded to nearest, and the rows turn as every upload's do
+// (the picture's top row last).
+TEST(GlResourcesHalving, EachBlockIsAveragedAndTheRowsTurn) {
+    // 4x4 RGBA: the top two rows' blocks hold 0,1,2,3 and 10,20,30,40 (left) and 255s (right);
+    // the bottom blocks are all 8.
+    std::vector<uint8_t> rows(4 * 4 * 4, 8);
+    const uint8_t topLeft[4][4] = {{0, 0, 0, 0}, {1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}};
+    const int at[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (int i = 0; i < 4; ++i) std::copy_n(topLeft[i], 4, &rows[size_t(at[i][1] * 4 + at[i][0]) * 4]);
+    for (int y = 0; y < 2; ++y) std::fill_n(&rows[size_t(y * 4 + 2) * 4], 8, uint8_t(255));
+    std::vector<uint8_t> out;
+    engine::HalveRowsInto(rows.data(), 4, 4, out);
+    ASSERT_EQ(out.size(), size_t(2 * 2 * 4));
+    // Output rows from the bottom: row 0 is the picture's bottom (all 8), row 1 its top.
+    EXPECT_EQ(out[0], 8);
+    EXPECT_EQ(out[4 * 2 + 0], 2) << "(0 + 1 + 2 + 3) / 4, rounded";
+    EXPECT_EQ(out[4 * 3 + 3], 255);
+}
+
+// In a small window the canvas draws its pictures at half their size: there each is held at half
+// its size, which shows the same pixels; drawn larger, it is uploaded again at full size and stays
+// so. A picture drawn pixel for pixel (nearest), of odd size or small keeps its full size.
+TEST_F(GlRender, PicturesDrawnAtHalfTheirSizeAreHeldAtHalfUntilDrawnLarger) {
+    auto checks = [](int w, int h) {  // one texel black, the next white
+        std::vector<uint8_t> pixels(size_t(w * h) * 4, 255);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((x + y) % 2) std::fill_n(&pixels[size_t(y * w + x) * 4], 3, uint8_t(0));
+        return std::make_shared<Texture>(w, h, pixels);
+    };
+    auto halved = [](const Texture& t) {
+        auto data = std::static_pointer_cast<engine::GlTexture>(t.deviceData);
+        return data && data->texture && data->halved;
+    };
+    auto drawnAt = [&](const std::shared_ptr<Texture>& t, float size) {
+        CameraPass screen = ScreenPass();
+        screen.ui.push_back(Quad({100, 100}, {100 + size, 100 + size}, Color(1, 1, 1), t.get()));
+        return Draw(Frame({screen}));
+    };
+    auto spread = [](const Picture& p, glm::ivec2 lo, glm::ivec2 hi) {
+        int least = 255, most = 0;
+        for (int y = lo.y; y < hi.y; ++y)
+            for (int x = lo.x; x < hi.x; ++x) {
+                least = std::min(least, Luma(p.At(x, y)));
+                most = std::max(most, Luma(p.At(x, y)));
+            }
+        return glm::ivec2(least, most);
+    };
+    auto picture = checks(128, 128);
+    const Picture half = drawnAt(picture, 64);
+    EXPECT_TRUE(halved(*picture)) << "drawn at half its size";
+    const glm::ivec2 grey = spread(half, {104, 104}, {160, 160});
+    EXPECT_NEAR(grey.x, 128, 12) << "each pixel the average of the four texels it covers";
+    EXPECT_NEAR(grey.y, 128, 12);
+    const Picture full = drawnAt(picture, 128);
+    EXPECT_FALSE(halved(*picture)) << "drawn at its size: uploaded again at full size";
+    EXPECT_GT(std::abs(Luma(full.At(150, 150)) - Luma(full.At(151, 150))), 200) << "one texel a pixel again";
+    drawnAt(picture, 64);
+    EXPECT_FALSE(halved(*picture)) << "and not halved again";
+
+    const struct {
+        const char* what;
+        std::shared_ptr<Texture> texture;
+        bool nearest;
+    } kept[] = {{"drawn pixel for pixel", checks(128, 128), true},
+                {"of odd width", checks(129, 128), false},
+                {"small", checks(32, 32), false}};
+    for (const auto& k : kept) {
+        k.texture->filterLinear = !k.nearest;
+        drawnAt(k.texture, float(k.texture->width()) / 2);
+        EXPECT_FALSE(halved(*k.texture)) << k.what;
+    }
+}
+
 // A render texture nobody draws into or shows gives its GL memory back after a while; one shown
 // every frame keeps its picture, whether or not its camera still films.
 TEST_F(GlRender, IdleRenderTexturesGiveTheirMemoryBackAndShownOnesKeepTheirPicture) {
