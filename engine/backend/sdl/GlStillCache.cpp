@@ -166,7 +166,8 @@ const GlTarget& GlStillCache::Begin(const CameraPass& pass, const GlTarget& targ
     const bool keepable =
         !still.empty() && pass.clear == ClearMode::SolidColor && target.viewport.z > 0 && target.viewport.w > 0;
     // A window without depth of its own: every camera with meshes draws on a stage, kept or not.
-    const bool mustStage = target.framebuffer == 0 && target.viewport.z > 0 && target.viewport.w > 0 && !WindowHasDepth(frame);
+    const bool mustStage =
+        kInUse && target.framebuffer == 0 && target.viewport.z > 0 && target.viewport.w > 0 && !WindowHasDepth(frame);
     const size_t index = keepable || mustStage ? EntryFor(target, frame) : entries_.size();
     Entry* entry = index < entries_.size() ? &entries_[index] : nullptr;
     const glm::ivec2 size = entry ? glm::ivec2(entry->viewport.z, entry->viewport.w) : glm::ivec2(0);
