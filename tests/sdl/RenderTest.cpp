@@ -88,6 +88,14 @@ CameraPass Into(const RenderTexture& rt, Color clear) {
     return pass;
 }
 
+// A material of one colour, unlit: its pixels are that colour wherever it shows.
+Material Unlit(Color c) {
+    Material m;
+    m.shader = ShaderKind::Unlit;
+    m.color = c;
+    return m;
+}
+
 bool Near(glm::ivec4 p, glm::ivec3 want, int tolerance = 12) {
     return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance && std::abs(p.b - want.b) <= tolerance;
 }
@@ -282,10 +290,7 @@ TEST_F(GlRender, TransparentMeshesBlendBackToFrontWhateverTheirOrder) {
 
 TEST_F(GlRender, OpaqueMeshesHideWhatIsBehindThem) {
     auto square = sdl_test::MakeSquare();
-    Material red, green;
-    red.shader = green.shader = ShaderKind::Unlit;
-    red.color = Color(1, 0, 0);
-    green.color = Color(0, 1, 0);
+    Material red = Unlit(Color(1, 0, 0)), green = Unlit(Color(0, 1, 0));
     CameraPass film = Filming({0, 0, -5}, {0, 0, 0}, {540, 960}, nullptr);
     glm::mat4 big = glm::scale(glm::mat4(1.0f), glm::vec3(2.0f));
     film.meshes.push_back({square.get(), &green, glm::translate(glm::mat4(1.0f), {0, 0, -1}) * big});  // nearer, first
@@ -951,10 +956,7 @@ TEST_F(GlRender, StillSceneryIsCopiedWhileItStaysAndDrawnAgainWhenItChanges) {
 // a mesh behind another, drawn after it, stays hidden, and what lay on the window stays.
 TEST_F(GlRender, CamerasThatKeepNothingDrawWithDepthOnAWindowWithoutIt) {
     auto square = sdl_test::MakeSquare();
-    Material yellow, cyan;
-    yellow.shader = cyan.shader = ShaderKind::Unlit;
-    yellow.color = Color(1, 1, 0);
-    cyan.color = Color(0, 1, 1);
+    Material yellow = Unlit(Color(1, 1, 0)), cyan = Unlit(Color(0, 1, 1));
     const struct {
         const char* what;
         ClearMode clear;
@@ -1011,10 +1013,7 @@ TEST_F(GlRender, AScreenDrawnOnAStageLooksAsDrawnOnTheWindow) {
     ASSERT_TRUE(device().CountPixels(true));  // the counts name the copies
     auto plane = sdl_test::MakeFloor();
     auto square = sdl_test::MakeSquare();
-    Material floor, yellow, cyan;
-    yellow.shader = cyan.shader = ShaderKind::Unlit;
-    yellow.color = Color(1, 1, 0);
-    cyan.color = Color(0, 1, 1);
+    Material floor, yellow = Unlit(Color(1, 1, 0)), cyan = Unlit(Color(0, 1, 1));
     RenderTexture picture(40, 40);
     auto scene = [&](bool still) {
         CameraPass film = Filming({0, 4, -6}, {0, 0, 0}, {540, 960}, nullptr);
