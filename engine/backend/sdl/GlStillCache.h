@@ -14,16 +14,17 @@
 // cache's own instead (cleared as the camera clears), and Show puts the stage's colour on the
 // window. On a window without a depth buffer of its own (the desktop's: it saves a screen's worth
 // of depth) every camera with meshes draws on a stage, keeping a picture or not; one that clears
-// less than a solid colour starts from a copy of the window. The stage keeps its pixels in the window's order (blue first) and is drawn upside
-// down (its GlTarget says so), so that the copy that turns it the right way up moves its bytes
-// as they are: on a software rasteriser a tenth of a copy that must reorder them. A stage that
-// covers the whole screen is not copied by Show but handed over: the rest of the frame is drawn
-// on it and the screen copies it before the swap (GlScreen::DrawOn), where the driver is waited
-// for anyway, instead of waiting for it mid-frame.
+// less than a solid colour starts from a copy of the window. The stage keeps its pixels in the
+// window's order (blue first) and is drawn upside down (its GlTarget says so), so that the copy
+// that turns it the right way up moves its bytes as they are: on a software rasteriser a tenth
+// of a copy that must reorder them. A stage that covers the whole screen is not copied by Show
+// but handed over: the rest of the frame is drawn on it and the screen copies it before the swap
+// (GlScreen::DrawOn), where the driver is waited for anyway, instead of waiting for it mid-frame.
 // A picture is kept once the same scenery shows two frames running (a camera on the move would
 // otherwise pay a copy every frame for nothing); stages and pictures are given back after
 // kIdleFrames frames unused. A camera that clears to less than a solid colour, or a target
-// whose depth cannot be copied, keeps nothing and draws as it would without the cache.
+// whose depth cannot be copied, keeps nothing and draws as it would without the cache (on a
+// stage still, where the window has no depth).
 // Limits: what a still mesh looks like is read from its draw (mesh, material, colour, picture,
 // placement); a picture or a mesh changed in place is not noticed.
 // Private to engine/backend/sdl.
