@@ -278,25 +278,51 @@ def page_checks(site, base, shot_dir):
             os.makedirs(shot_dir, exist_ok=True)
             browser.screenshot(os.path.join(shot_dir, name))
 
-    # The loader over a slow network: its own look at once, the percentage moving, then the game.
-    browser, profile = fresh_browser()
-    try:
+    def slow_network(browser):
         browser.send("Network.enable")
         browser.send("Network.emulateNetworkConditions", offline=False, latency=150,
                      downloadThroughput=250 * 1024, uploadThroughput=64 * 1024)
+
+    first_paint_js = "(performance.getEntriesByName('first-contentful-paint')[0] || {}).startTime"
+
+    # A bare page's first picture over the same network in the same browser: what the browser and
+    # this machine take anyway (0.5 to 0.8 s here, more when the machine is busy), so that the
+    # loader is held to what the page itself adds.
+    bare_dir = tempfile.mkdtemp(prefix="stampshop-bare-")
+    with open(os.path.join(bare_dir, "index.html"), "w", encoding="utf-8") as f:
+        f.write('<!doctype html><html lang="zh-CN"><head><meta charset="utf-8"><title>bare</title></head>'
+                '<body style="margin:0;background:#f7a23c;color:#fff;font-size:30px">加载中… 0%</body></html>')
+    bare_server, bare_port = serve(bare_dir)
+    browser, profile = fresh_browser()
+    try:
+        slow_network(browser)
+        browser.send("Page.navigate", url=f"http://127.0.0.1:{bare_port}/")
+        browser.wait(lambda: browser.eval(first_paint_js) is not None, 30)
+        bare = browser.eval(first_paint_js)
+    finally:
+        browser.close()
+        bare_server.shutdown()
+        shutil.rmtree(bare_dir, ignore_errors=True)
+
+    # The loader over a slow network: its own look at once, the percentage moving, then the game.
+    browser, profile = fresh_browser()
+    try:
+        slow_network(browser)
         browser.send("Page.navigate", url=f"{base}/?seed=1")
         if not browser.wait(lambda: browser.eval("window.stampshop && stampshop.loaderShown.some(t => /[1-9][0-9]?%$/.test(t))"), 30):
             problems.append("the loader showed no percentage between 0 and 100 while the content downloaded")
-        paint = browser.eval("(performance.getEntriesByName('first-contentful-paint')[0] || {}).startTime")
+        paint = browser.eval(first_paint_js)
         label = browser.eval("document.getElementById('label').textContent")
         shown = browser.eval("!document.getElementById('loader').hidden")
         shot(browser, "36-browser-loading.png")
-        print(f"browser: loader: first picture at {paint:.0f} ms over the slow network, then \"{label}\"" if paint
-              else "browser: loader: no first paint was reported", flush=True)
+        print(f"browser: loader: first picture at {paint:.0f} ms over the slow network (a bare page's at "
+              f"{bare or 0:.0f} ms), then \"{label}\"" if paint else "browser: loader: no first paint was reported",
+              flush=True)
         if not shown or not label.startswith("加载中…"):
             problems.append(f"the loader did not show \"加载中…\" while loading (it showed {label!r})")
-        if not paint or paint > 1000:
-            problems.append(f"the loader's first picture came at {paint} ms, not within a second")
+        if not paint or not bare or paint > bare + 500:
+            problems.append(f"the loader's first picture came at {paint} ms, not within half a second of a bare "
+                            f"page's ({bare} ms) over the same network")
         if not browser.wait(lambda: browser.eval("stampshop.firstFrameMs !== null"), 120):
             problems.append("the game did not start over the slow network")
         elif not browser.eval("document.getElementById('loader').hidden"):
