@@ -52,6 +52,13 @@ UIQuad Quad(glm::vec2 lo, glm::vec2 hi, Color c, const Texture* texture = nullpt
     return q;
 }
 
+// A camera's picture (or any picture) shown as it is: white, opaque, so not blended.
+UIQuad Shown(glm::vec2 lo, glm::vec2 hi, const Texture* picture) {
+    UIQuad q = Quad(lo, hi, Color(1, 1, 1), picture);
+    q.opaque = true;
+    return q;
+}
+
 // Limits the items after it to the rectangle (canvas units), until a UIClip{} ends it.
 UIClip ClipTo(glm::vec2 lo, glm::vec2 hi) {
     UIClip c;
@@ -324,16 +331,13 @@ TEST_F(GlRender, PictureShownAtItsSizeLooksTheSameCopiedAsDrawn) {
     film.ui.push_back(Quad({0, 0}, {50, 25}, Color(1, 0, 0)));       // bottom left: red
     film.ui.push_back(Quad({150, 75}, {200, 100}, Color(0, 1, 0)));  // top right: green
     CameraPass screen = ScreenPass(Color(0.5f, 0.5f, 0.5f, 1));
-    UIQuad copied = Quad({100, 200}, {300, 300}, Color(1, 1, 1), &view);
-    copied.opaque = true;
+    UIQuad copied = Shown({100, 200}, {300, 300}, &view);
     UIQuad drawn = Quad({100, 500}, {300, 600}, Color(1, 1, 1), &view);  // blended: always drawn
     screen.ui.push_back(copied);
     screen.ui.push_back(drawn);
     screen.ui.push_back(Quad({280, 200}, {300, 220}, Color(1, 1, 0)));  // over the copy
     screen.ui.push_back(ClipTo({100, 700}, {200, 800}));
-    UIQuad clipped = Quad({100, 700}, {300, 800}, Color(1, 1, 1), &view);
-    clipped.opaque = true;
-    screen.ui.push_back(clipped);
+    screen.ui.push_back(Shown({100, 700}, {300, 800}, &view));
     screen.ui.push_back(UIClip{});
     Picture pic = Draw(Frame({film, screen}));
 
@@ -682,9 +686,7 @@ TEST_F(GlRender, WideWindowKeepsTheScreenAtNineBySixteen) {
         CameraPass screen = ScreenPass(Color(1, 1, 1, 1));
         screen.ui.push_back(Quad({0, 940}, {20, 960}, Color(1, 0, 0)));
         screen.ui.push_back(Quad({520, 0}, {540, 20}, Color(0, 0, 1)));
-        UIQuad copied = Quad({100, 100}, {140, 140}, Color(1, 1, 1), &view);
-        copied.opaque = true;
-        screen.ui.push_back(copied);
+        screen.ui.push_back(Shown({100, 100}, {140, 140}, &view));
         screen.ui.push_back(ClipTo({300, 300}, {320, 320}));
         screen.ui.push_back(Quad({200, 200}, {400, 400}, Color(1, 0, 0)));
         screen.ui.push_back(UIClip{});
@@ -800,9 +802,7 @@ TEST_F(GlRender, AThreeDAreaAtHalfScaleIsStretchedPixelForPixelUnderCrispText) {
         film.meshes.push_back({box.get(), &orange, model});
         CameraPass screen = ScreenPass();
         screen.clear = ClearMode::DepthOnly;  // as the game's canvas camera: the picture paints it all
-        UIQuad picture = Quad({0, 0}, {540, 960}, Color(1, 1, 1), &view);
-        picture.opaque = true;
-        screen.ui.push_back(picture);
+        screen.ui.push_back(Shown({0, 0}, {540, 960}, &view));
         screen.ui.push_back(Text("GO", {170, 60}, {370, 200}, 96, Color(1, 1, 1)));
         return Draw(Frame({film, screen}));
     };
@@ -903,9 +903,7 @@ TEST_F(GlRender, StillSceneryIsCopiedWhileItStaysAndDrawnAgainWhenItChanges) {
         std::vector<CameraPass> passes{film};
         if (target) {
             CameraPass screen = ScreenPass();
-            UIQuad shown = Quad({0, 0}, {540, 960}, Color(1, 1, 1), target);
-            shown.opaque = true;
-            screen.ui.push_back(shown);
+            screen.ui.push_back(Shown({0, 0}, {540, 960}, target));
             passes.push_back(screen);
         }
         return Frame(passes);
@@ -1020,9 +1018,7 @@ TEST_F(GlRender, AScreenDrawnOnAStageLooksAsDrawnOnTheWindow) {
         film.lights.push_back(LightDraw{true, glm::normalize(glm::vec3(0.3f, -1, 0.4f)), {}, Color(1, 1, 1), 0.8f, 10});
         film.meshes.push_back({plane.get(), &floor, glm::scale(glm::mat4(1.0f), glm::vec3(8.0f)), still});
         film.ui.push_back(Quad({0, 900}, {60, 960}, Color(1, 0, 0)));
-        UIQuad copied = Quad({100, 700}, {140, 740}, Color(1, 1, 1), &picture);
-        copied.opaque = true;
-        film.ui.push_back(copied);
+        film.ui.push_back(Shown({100, 700}, {140, 740}, &picture));
         film.ui.push_back(ClipTo({300, 100}, {340, 140}));
         film.ui.push_back(Quad({200, 0}, {540, 300}, Color(0, 0, 1)));
         film.ui.push_back(UIClip{});

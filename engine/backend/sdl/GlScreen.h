@@ -3,12 +3,11 @@
 // handed to the driver at its end and swapped just before the next frame's first command: a swap
 // waits until the driver has drawn everything, and the game's own work for the next frame
 // (events, behaviours, the draw list) then runs while the driver's threads draw, instead of in
-// turn with them. There is no offscreen copy of the screen: on a software rasteriser a
-// full-screen copy costs about as much as drawing a full-screen picture. Only a camera with
-// still scenery draws on a stage of its own (GlStillCache.h), where that copy buys back more than
-// it costs; when that stage covers the whole screen, the rest of the frame is drawn on it too,
-// upside down, and it is put on the window just before the swap, where the driver is waited for
-// anyway (DrawOn). For screenshots, while the screen is kept (the default) the letter-box area is
+// turn with them. A camera with meshes draws on a stage of its own (GlStillCache.h): one with
+// still scenery, so that it can keep their picture, and on the desktop, whose window has no depth
+// buffer, every one; when that stage covers the whole screen, the rest of the frame is drawn on
+// it too, upside down, and it is put on the window just before the swap, where the driver is
+// waited for anyway (DrawOn). The canvas alone draws straight into the window. For screenshots, while the screen is kept (the default) the letter-box area is
 // read back just before each swap, since the window's buffer holds nothing defined after one; a
 // run that takes no pictures switches that off and pays nothing for it.
 // Notes: a new letter-box size shows from the next frame; nothing is readable until a frame has

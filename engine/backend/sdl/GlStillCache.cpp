@@ -52,6 +52,26 @@ void Copy(GLuint from, glm::ivec2 fromAt, GLuint to, glm::ivec2 toAt, glm::ivec2
                       GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0), GL_NEAREST);
 }
 
+// A stage (bound) starts as its camera would find the window: cleared as the camera clears, or,
+// for a camera that clears less than a colour (one that keeps nothing), holding the window's
+// picture so far, turned upside down as the stage is, with its depth cleared (the window has none
+// to keep).
+void StartStage(const CameraPass& pass, const GlTarget& window, const GlTarget& stage, GlState& state) {
+    glDepthMask(GL_TRUE);
+    if (pass.clear == ClearMode::SolidColor) {
+        glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    const glm::ivec4& v = window.viewport;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, window.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, stage.framebuffer);
+    glBlitFramebuffer(v.x, v.y, v.x + v.z, v.y + v.w, 0, v.w, v.z, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    state.NoteFramebuffer(stage.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, stage.framebuffer);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
 }  // namespace
 
 GlStillCache::~GlStillCache() {
@@ -200,43 +220,18 @@ const GlTarget& GlStillCache::Begin(const CameraPass& pass, const GlTarget& targ
         at = &stageTarget_;
     }
     frame.state.SetScissor(false, {});
-    if (!keepable) {  // nothing to keep: the stage starts as the camera would find the window
-        e.keepNext = false;
-        frame.state.BindFramebuffer(at->framebuffer);
-        glDepthMask(GL_TRUE);
-        if (pass.clear == ClearMode::SolidColor) {
-            glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        } else {
-            // What is on the window so far, turned upside down as the stage is; the window had
-            // no depth to keep, so the stage's starts cleared.
-            const glm::ivec4& v = target.viewport;
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, at->framebuffer);
-            glBlitFramebuffer(v.x, v.y, v.x + v.z, v.y + v.w, 0, v.w, v.z, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            frame.state.NoteFramebuffer(at->framebuffer);
-            glBindFramebuffer(GL_FRAMEBUFFER, at->framebuffer);
-            glClear(GL_DEPTH_BUFFER_BIT);
-        }
-        glViewport(at->viewport.x, at->viewport.y, at->viewport.z, at->viewport.w);
-        return *at;
-    }
-    Describe(pass, target, still, key_);
-    if (e.kept && key_ == e.key) {
+    if (keepable) Describe(pass, target, still, key_);
+    if (keepable && e.kept && key_ == e.key) {
         Copy(e.picture.framebuffer, {0, 0}, at->framebuffer, glm::ivec2(at->viewport), size, e.depth);
         frame.state.NoteFramebuffer(at->framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, at->framebuffer);
         e.keepNext = false;
         copied = true;
     } else {
-        e.keepNext = key_ == e.lastKey;
-        e.lastKey.swap(key_);
+        e.keepNext = keepable && key_ == e.lastKey;
+        if (keepable) e.lastKey.swap(key_);
         frame.state.BindFramebuffer(at->framebuffer);
-        if (e.staged) {  // cleared as the camera cleared the window
-            glDepthMask(GL_TRUE);
-            glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        }
+        if (e.staged) StartStage(pass, target, *at, frame.state);
     }
     glViewport(at->viewport.x, at->viewport.y, at->viewport.z, at->viewport.w);
     return *at;
